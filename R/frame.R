@@ -1,0 +1,155 @@
+# The R side of the entry frame, shared by every family: argument checks,
+# recycling, NA handling, tails and logs, and the calls of the native entry
+# points. A family's R functions name their entry points and arguments only.
+
+# Calls a .C entry point; errors and warnings of the library reach the user
+# with the library's message and without the (very long) .C call.
+.velm_C <- function(entry, args) {
+  withCallingHandlers(
+    tryCatch(do.call(.C, c(list(entry), args, list(NAOK = TRUE, PACKAGE = "Velmora"))),
+             error = function(e) stop(simpleError(conditionMessage(e), NULL))),
+    warning = function(w) {
+      warning(simpleWarning(conditionMessage(w), NULL))
+      invokeRestart("muffleWarning")
+    })
+}
+
+# Checks that every argument is numeric (or logical) and recycles all of them
+# to the longest length; a zero-length argument makes every one zero-length.
+.velm_recycle <- function(args) {
+  for (name in names(args)) {
+    x <- args[[name]]
+    if (!(is.numeric(x) || is.logical(x)))
+      stop(sprintf("argument '%s' must be numeric", name), call. = FALSE)
+  }
+  lens <- lengths(args)
+  len <- if (any(lens == 0L)) 0L else max(lens)
+  lapply(args, function(x) rep_len(as.double(x), len))
+}
+
+# Whole numbers as 32-bit integers. Fractional or out-of-range values become
+# NA with a warning, as base R does for dbinom with a fractional size.
+.velm_integer <- function(x, name) {
+  bad <- !is.na(x) & (x != round(x) | abs(x) > .Machine$integer.max)
+  if (any(bad)) {
+    warning(sprintf("non-integer or out-of-range value in '%s'", name), call. = FALSE)
+    x[bad] <- NA
+  }
+  as.integer(x)
+}
+
+# Recycles and types the arguments: names in `integer` become integers,
+# names in `flag` become 0/1 integers.
+.velm_prepare <- function(args, integer = character(), flag = character()) {
+  args <- .velm_recycle(args)
+  for (name in integer) args[[name]] <- .velm_integer(args[[name]], name)
+  for (name in flag) args[[name]] <- as.integer(args[[name]] != 0)
+  args
+}
+
+# Element-wise entry point: inputs in native order, then the count, then the
+# result. Inputs named in `after` come after the count. Elements with an NA
+# argument are NA without a native call.
+.velm_map <- function(entry, args, integer = character(), flag = character(),
+                      after = character()) {
+  args <- .velm_prepare(args, integer, flag)
+  len <- if (length(args)) length(args[[1L]]) else 0L
+  out <- rep(NA_real_, len)
+  ok <- Reduce(`&`, lapply(args, function(x) !is.na(x)), rep(TRUE, len))
+  if (!any(ok)) return(out)
+  sub <- lapply(args, function(x) x[ok])
+  before <- sub[setdiff(names(sub), after)]
+  native <- c(before, list(count = sum(ok)), sub[after], list(result = double(sum(ok))))
+  out[ok] <- .velm_C(entry, native)$result
+  out
+}
+
+.velm_d <- function(entry, args, log, ...) {
+  d <- .velm_map(entry, args, ...)
+  if (isTRUE(log)) log(d) else d
+}
+
+# Lower tail through the p entry point, upper tail through the u entry point.
+.velm_p <- function(lower, upper, args, lower.tail, log.p, ...) {
+  p <- .velm_map(if (isTRUE(lower.tail)) lower else upper, args, ...)
+  if (isTRUE(log.p)) log(p) else p
+}
+
+# Quantiles of lower-tail probabilities. `ends`, if given, is a function of
+# the recycled arguments that returns list(lower, upper): the support's ends
+# for each element (NA where its parameters are invalid), returned for p = 0
+# and p = 1 without a native call.
+.velm_q <- function(entry, args, lower.tail, log.p, ends = NULL, ...) {
+  p <- args[[1L]]
+  if (!(is.numeric(p) || is.logical(p)))
+    stop(sprintf("argument '%s' must be numeric", names(args)[1L]), call. = FALSE)
+  p <- as.double(p)
+  if (isTRUE(log.p)) p <- if (isTRUE(lower.tail)) exp(p) else -expm1(p)
+  else if (!isTRUE(lower.tail)) p <- 1 - p
+  args[[1L]] <- p
+  if (is.null(ends)) return(.velm_map(entry, args, ...))
+  args <- .velm_recycle(args)
+  p <- args[[1L]]
+  at0 <- !is.na(p) & p == 0
+  at1 <- !is.na(p) & p == 1
+  args[[1L]][at0 | at1] <- NA
+  q <- .velm_map(entry, args, ...)
+  if (any(at0 | at1)) {
+    e <- ends(args)
+    q[at0] <- rep_len(e[[1L]], length(q))[at0]
+    q[at1] <- rep_len(e[[2L]], length(q))[at1]
+  }
+  q
+}
+
+# The number of variates: a count, or the length of a vector (base R rule).
+.velm_count <- function(n) {
+  if (length(n) > 1L) return(length(n))
+  if (length(n) == 0L || !is.numeric(n) || is.na(n) || n < 0 || n > .Machine$integer.max)
+    stop("invalid arguments", call. = FALSE)
+  as.integer(n)
+}
+
+# Random variates of recycled parameter sets: params in native order, then n,
+# then M, then the result (or the result first, then n, M and the params).
+# Sets with an NA parameter give NA variates; they still draw, so the stream
+# does not depend on which sets are missing.
+.velm_r <- function(entry, n, params, integer = character(), flag = character(),
+                    result.first = FALSE) {
+  n <- .velm_count(n)
+  params <- .velm_prepare(params, integer, flag)
+  M <- length(params[[1L]])
+  if (n == 0L) return(numeric(0))
+  if (M == 0L) return(rep(NA_real_, n))
+  counts <- list(n = n, M = M)
+  native <- if (result.first) c(list(result = double(n)), counts, params)
+            else c(params, counts, list(result = double(n)))
+  out <- .velm_C(entry, native)$result
+  missing <- Reduce(`|`, lapply(params, is.na))
+  if (any(missing)) out[missing[(seq_len(n) - 1L) %% M + 1L]] <- NA
+  out
+}
+
+# Summary entry point: params in native order, the count, then one output
+# vector per name in `outputs`. Returns the outputs as a list of columns.
+.velm_summary <- function(entry, params, outputs, integer = character(), flag = character()) {
+  params <- .velm_prepare(params, integer, flag)
+  len <- length(params[[1L]])
+  cols <- setNames(rep(list(rep(NA_real_, len)), length(outputs)), outputs)
+  ok <- Reduce(`&`, lapply(params, function(x) !is.na(x)), rep(TRUE, len))
+  if (any(ok)) {
+    sub <- lapply(params, function(x) x[ok])
+    res <- .velm_C(entry, c(sub, list(count = sum(ok)),
+                            setNames(rep(list(double(sum(ok))), length(outputs)), outputs)))
+    for (name in outputs) cols[[name]][ok] <- res[[name]]
+  }
+  list(params = params, values = cols)
+}
+
+# The summary data frame: parameter columns, the six location and moment
+# columns, skewness and excess kurtosis.
+.velm_summary_frame <- function(params, mean, median, mode, variance, third, fourth) {
+  data.frame(params, mean = mean, median = median, mode = mode, variance = variance,
+             third = third, fourth = fourth, skewness = third / variance^1.5,
+             kurtosis = fourth / variance^2 - 3, row.names = NULL)
+}

@@ -1,0 +1,175 @@
+// Kruskal-Wallis statistic H for c groups and N observations, rank or
+// normal-scores form: H / (N - 1) is approximated by a beta distribution with
+// mean (c - 1) / (N - 1) and the exact variance V of the statistic, which
+// depends on the group sizes only through U, the sum of their reciprocals.
+#include <cmath>
+
+#include <R.h>
+#include <Rmath.h>
+
+#include "velmora/velmora.h"
+
+namespace {
+
+struct KruskalShape {
+    double alpha, beta;
+    bool valid;
+};
+
+double maxU(double c, double N) { return c - 1 + 1 / (N - c + 1); }
+
+bool validU(int c, int N, double U) { return U > 0 && U <= maxU(c, N); }
+
+double statisticVariance(int c, int N, double U, int normalScores) {
+    return normalScores ? varNormalScores(N, c, U) : varKruskal_Wallis(N, c, U);
+}
+
+// Beta shapes of H / (N - 1). Outside the domain of U, or where the shapes
+// are not positive (too few groups or observations), there is no
+// distribution and every function gives NA.
+KruskalShape shape(int c, int N, double U, int normalScores) {
+    KruskalShape s = {0, 0, false};
+    if (!validU(c, N, U)) return s;
+    double C = c, n = N;
+    double V = statisticVariance(c, N, U, normalScores);
+    double m = ((C - 1) * (n - C) - V) / (V * (n - 1));
+    s.alpha = (C - 1) * m;
+    s.beta = (n - C) * m;
+    s.valid = s.alpha > 0 && s.beta > 0 && std::isfinite(s.alpha) && std::isfinite(s.beta);
+    return s;
+}
+
+double lowerTail(double H, int N, const KruskalShape& s) {
+    return Rf_pbeta(H / (N - 1.0), s.alpha, s.beta, 1, 0);
+}
+
+double quantile(double p, int N, const KruskalShape& s) {
+    return (N - 1.0) * Rf_qbeta(p, s.alpha, s.beta, 1, 0);
+}
+
+}  // namespace
+
+double KruskalWallisMaxU(int c, int N) { return maxU(c, N); }
+
+double varKruskal_Wallis(double N, double c, double U) {
+    return 2 * (c - 1) - 0.4 * (3 * c * c - 6 * c + N * (2 * c * c - 6 * c + 1)) / (N * (N + 1)) -
+           1.2 * U;
+}
+
+double varNormalScores(double N, double c, double U) {
+    double K = std::trunc(N / 2 + 0.1);
+    double S2 = 0, S4 = 0;
+    for (double i = 1; i <= K; ++i) {
+        double a = Rf_qnorm5((i - 0.375) / (N + 0.25), 0, 1, 1, 0);
+        S2 += a * a;
+        S4 += a * a * a * a;
+    }
+    double T = 4 * S2 * S2;
+    double A = 2 * (c - 1) * (N - c) / (N + 1);
+    double B = 2 * (c - 1) * (N - c) + c * c * (N + 1) - U * N * (N + 1);
+    return A - (B / (N * (N + 1))) *
+                   (2 * (N - 1) * (N - 1) * N * (N + 1) * S4 - 3 * (N - 1) * (N - 1) * (N - 1) * T) /
+                   ((N - 1) * (N - 2) * (N - 3) * T);
+}
+
+double pKruskal_Wallis(double H, int c, int N, double U, int normalScores) {
+    if (!(H >= 0)) return R_NaReal;
+    KruskalShape s = shape(c, N, U, normalScores);
+    if (!s.valid) return R_NaReal;
+    return lowerTail(H, N, s);
+}
+
+double qKruskal_Wallis(double H, int c, int N, double U, int normalScores) {
+    if (!(H >= 0)) return R_NaReal;
+    KruskalShape s = shape(c, N, U, normalScores);
+    if (!s.valid) return R_NaReal;
+    return 1 - lowerTail(H, N, s);
+}
+
+double fKruskal_Wallis(double H, int c, int N, double U, int normalScores) {
+    return (pKruskal_Wallis(H + 0.001, c, N, U, normalScores) -
+            pKruskal_Wallis(H, c, N, U, normalScores)) /
+           0.001;
+}
+
+double xKruskal_Wallis(double p, int c, int N, double U, int normalScores) {
+    if (!(p >= 0 && p <= 1)) return R_NaReal;
+    KruskalShape s = shape(c, N, U, normalScores);
+    if (!s.valid) return R_NaReal;
+    return quantile(p, N, s);
+}
+
+void rKruskal_Wallis(double* buffer, int n, int c, int N, double U, int normalScores) {
+    KruskalShape s = shape(c, N, U, normalScores);
+    GetRNGstate();
+    for (int i = 0; i < n; ++i) {
+        double u = unif_rand();
+        buffer[i] = s.valid ? quantile(u, N, s) : R_NaReal;
+    }
+    PutRNGstate();
+}
+
+// Density-weighted moments about the exact mean c - 1 over a 128-point grid
+// of the central 98 % of the distribution, and the grid mode.
+void sKruskal_Wallis(int c, int N, double U, int normalScores, double* mode, double* third,
+                     double* fourth) {
+    KruskalShape s = shape(c, N, U, normalScores);
+    if (!s.valid) {
+        *mode = *third = *fourth = R_NaReal;
+        return;
+    }
+    double low = quantile(0.01, N, s), high = quantile(0.99, N, s);
+    double step = (high - low) / 127;
+    double best = 0, at = 0, F = 0, S3 = 0, S4 = 0, x = low;
+    for (int i = 0; i < 128; ++i, x += step) {
+        double f = (lowerTail(x + 0.001, N, s) - lowerTail(x, N, s)) / 0.001;
+        if (f > best) {
+            best = f;
+            at = x;
+        }
+        double d = x - (c - 1.0);
+        F += f;
+        S3 += f * d * d * d;
+        S4 += f * d * d * d * d;
+    }
+    *mode = at;
+    *third = S3 / F;
+    *fourth = S4 / F;
+}
+
+extern "C" {
+
+void pKruskalWallisR(double* H, int* c, int* N, double* U, int* normalScores, int* count,
+                     double* result) {
+    velmora::mapElements(*count, result, pKruskal_Wallis, H, c, N, U, normalScores);
+}
+
+void uKruskalWallisR(double* H, int* c, int* N, double* U, int* normalScores, int* count,
+                     double* result) {
+    velmora::mapElements(*count, result, qKruskal_Wallis, H, c, N, U, normalScores);
+}
+
+void dKruskalWallisR(double* H, int* c, int* N, double* U, int* normalScores, int* count,
+                     double* result) {
+    velmora::mapElements(*count, result, fKruskal_Wallis, H, c, N, U, normalScores);
+}
+
+void qKruskalWallisR(double* p, int* c, int* N, double* U, int* normalScores, int* count,
+                     double* result) {
+    velmora::mapElements(*count, result, xKruskal_Wallis, p, c, N, U, normalScores);
+}
+
+void rKruskalWallisR(double* result, int* n, int* M, int* c, int* N, double* U,
+                     int* normalScores) {
+    velmora::recycleDraws(*n, *M, result, rKruskal_Wallis, c, N, U, normalScores);
+}
+
+void sKruskalWallisR(int* c, int* N, double* U, int* normalScores, int* count, double* variance,
+                     double* mode, double* third, double* fourth) {
+    velmora::forElements(*count, [&](int i) {
+        sKruskal_Wallis(c[i], N[i], U[i], normalScores[i], &mode[i], &third[i], &fourth[i]);
+        variance[i] = std::isnan(mode[i]) ? R_NaReal : statisticVariance(c[i], N[i], U[i], normalScores[i]);
+    });
+}
+
+}  // extern "C"
