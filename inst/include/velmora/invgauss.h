@@ -1,0 +1,5 @@
+// Inverse Gaussian distribution.
+#ifndef VELMORA_INVGAUSS_H
+#define VELMORA_INVGAUSS_H
+
+#endif

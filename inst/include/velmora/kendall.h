@@ -1,0 +1,5 @@
+// Kendall's tau.
+#ifndef VELMORA_KENDALL_H
+#define VELMORA_KENDALL_H
+
+#endif
