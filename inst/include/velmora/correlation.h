@@ -1,5 +1,27 @@
-// Distribution of Pearson's correlation coefficient.
+// Distribution of Pearson's correlation coefficient r of N pairs from a
+// bivariate normal population with correlation rho.
 #ifndef VELMORA_CORRELATION_H
 #define VELMORA_CORRELATION_H
+
+double fcorrelation(double r, double rho, int N);
+double pcorrelation(double r, double rho, int N);
+double qcorrelation(double r, double rho, int N);
+double xcorrelation(double p, double rho, int N);
+void rcorrelation(double* buffer, int N, double rho, int n);
+
+// Callbacks of NewtonRoot and Integral; rho, N and the target probability
+// come from the values the family writes before each call.
+double fcorrelationCallback(double x);
+double xcorrelationCallback(double x);
+
+extern "C" {
+void dcorrR(double* r, double* rho, int* N, int* count, double* result);
+void pcorrR(double* r, double* rho, int* N, int* count, double* result);
+void ucorrR(double* r, double* rho, int* N, int* count, double* result);
+void qcorrR(double* p, double* rho, int* N, int* count, double* result);
+void rcorrR(double* rho, int* N, int* n, int* M, double* result);
+void scorrR(double* rho, int* N, int* count, double* mean, double* median, double* mode,
+            double* variance, double* third, double* fourth);
+}
 
 #endif

@@ -1,0 +1,228 @@
+// Inverse Gaussian (Wald) distribution: density and tails in closed form
+// through the normal distribution function, quantiles by Newton's method on
+// ln x, and variates by the transformation method of Michael, Schucany and
+// Haas (The American Statistician, 1976).
+#include <cmath>
+
+#include <R.h>
+#include <Rmath.h>
+
+#include "velmora/velmora.h"
+
+namespace {
+
+const double kTwoPi = 6.283185307179586;
+
+// Parameters and target probability of the quantile, read by its callbacks.
+double igMean, igShape, igTarget;
+
+bool validParameters(double mu, double lambda) {
+    return mu > 0 && lambda > 0 && std::isfinite(mu) && std::isfinite(lambda);
+}
+
+// The two normal arguments of the tails: a = sqrt(lambda / x) (x / mu - 1)
+// and b = sqrt(lambda / x) (x / mu + 1), and ln(exp(2 lambda / mu) Phi(-b)),
+// the second term of both tails. Summing the logarithms keeps that term from
+// overflowing (exp) or vanishing (Phi) when 2 lambda / mu is large.
+struct TailTerms {
+    double a, logSecond;
+};
+
+TailTerms tailTerms(double x, double mu, double lambda) {
+    double s = std::sqrt(lambda / x);
+    TailTerms t;
+    t.a = s * (x / mu - 1);
+    t.logSecond = 2 * lambda / mu + Rf_pnorm5(-s * (x / mu + 1), 0, 1, 1, 1);
+    return t;
+}
+
+double lowerTail(double x, double mu, double lambda) {
+    TailTerms t = tailTerms(x, mu, lambda);
+    return std::fmin(1.0, Rf_pnorm5(t.a, 0, 1, 1, 0) + std::exp(t.logSecond));
+}
+
+// Phi(-a) is the upper normal tail itself, which keeps its digits where
+// 1 - Phi(a) would have rounded to 0.
+double upperTail(double x, double mu, double lambda) {
+    TailTerms t = tailTerms(x, mu, lambda);
+    return std::fmax(0.0, Rf_pnorm5(-t.a, 0, 1, 1, 0) - std::exp(t.logSecond));
+}
+
+double logDensity(double x, double mu, double lambda) {
+    double d = x / mu - 1;
+    return 0.5 * std::log(lambda / kTwoPi) - 1.5 * std::log(x) - (lambda / x) * d * d / 2;
+}
+
+// Logarithms of the tails, exact where the tails themselves underflow.
+double logLowerTail(double x, double mu, double lambda) {
+    TailTerms t = tailTerms(x, mu, lambda);
+    double first = Rf_pnorm5(t.a, 0, 1, 1, 1);
+    double hi = std::fmax(first, t.logSecond), lo = std::fmin(first, t.logSecond);
+    if (hi == -INFINITY) return hi;
+    return std::fmin(0.0, hi + std::log1p(std::exp(lo - hi)));
+}
+
+double logUpperTail(double x, double mu, double lambda) {
+    TailTerms t = tailTerms(x, mu, lambda);
+    double first = Rf_pnorm5(-t.a, 0, 1, 1, 1);
+    return first + std::log1p(-std::exp(std::fmin(0.0, t.logSecond - first)));
+}
+
+// Mode of the density of ln X: the root of lambda x^2 + mu^2 x - lambda mu^2.
+// ln X is log-concave, so its tails are too, and Newton's method on the log
+// tail probabilities converges from there for every target.
+double logScaleMode(double mu, double lambda) {
+    double c = mu / (2 * lambda);
+    return mu / (c + std::sqrt(1 + c * c));
+}
+
+// Residuals and slopes (d / dx) of the log-tail iteration; the lower tail
+// for targets below the probability at the mode, the upper tail above it.
+double lowerLogResidual(double x) { return logLowerTail(x, igMean, igShape) - std::log(igTarget); }
+double lowerLogSlope(double x) {
+    return std::exp(logDensity(x, igMean, igShape) - logLowerTail(x, igMean, igShape));
+}
+double upperLogResidual(double x) {
+    return std::log1p(-igTarget) - logUpperTail(x, igMean, igShape);
+}
+double upperLogSlope(double x) {
+    return std::exp(logDensity(x, igMean, igShape) - logUpperTail(x, igMean, igShape));
+}
+
+// Start of the log-tail iteration: from the mode of ln X, halve (lower tail)
+// or double (upper tail) x until it passes the root, so that the start lies
+// within a factor 2 of the root on the side from which Newton's method on
+// that concave log tail moves monotonically. 2200 steps take any double to 0
+// or to infinity.
+double lowerStart(double p, double mode, double mu, double lambda) {
+    double x = mode, target = std::log(p);
+    for (int i = 0; i < 2200 && logLowerTail(x, mu, lambda) > target; ++i) x /= 2;
+    return x;
+}
+
+double upperStart(double p, double mode, double mu, double lambda) {
+    double x = mode, target = std::log1p(-p);
+    for (int i = 0; i < 2200 && logUpperTail(x, mu, lambda) > target; ++i) x *= 2;
+    return x;
+}
+
+// The classic start: a lognormal quantile of the same mean and shape ratio
+// when lambda / mu > 2, else a gamma-based value.
+double classicStart(double p, double mu, double lambda) {
+    if (lambda / mu > 2) {
+        double z = Rf_qnorm5(p, 0, 1, 1, 0);
+        return mu * std::exp((z - std::sqrt(mu / lambda) / 2) / std::sqrt(lambda / mu));
+    }
+    double x0 = lambda / (2 * Rf_qgamma(1 - p, 0.5, 1, 1, 0));
+    if (x0 > mu / 2) x0 = mu * std::exp(0.1 * Rf_qgamma(p, 0.5, 1, 1, 0));
+    return x0;
+}
+
+}  // namespace
+
+double finvGauss(double x, double mu, double lambda) {
+    if (!(x > 0) || !validParameters(mu, lambda)) return R_NaReal;
+    if (std::isinf(x)) return 0;
+    double scale = lambda / (kTwoPi * x * x * x);
+    double d = x / mu - 1;
+    double kernel = std::exp(-(lambda / x) * d * d / 2);
+    // x^3 under- or overflows at the far ends; the logarithm does not.
+    if (!(scale > 0) || std::isinf(scale)) return std::exp(logDensity(x, mu, lambda));
+    return std::sqrt(scale) * kernel;
+}
+
+double pinvGauss(double x, double mu, double lambda) {
+    if (!(x > 0) || !validParameters(mu, lambda)) return R_NaReal;
+    if (std::isinf(x)) return 1;
+    return lowerTail(x, mu, lambda);
+}
+
+double qinvGauss(double x, double mu, double lambda) {
+    if (!(x > 0) || !validParameters(mu, lambda)) return R_NaReal;
+    if (std::isinf(x)) return 0;
+    return upperTail(x, mu, lambda);
+}
+
+double finvGaussCallback(double x) { return finvGauss(x, igMean, igShape); }
+
+double xinvGaussCallback(double x) { return pinvGauss(x, igMean, igShape) - igTarget; }
+
+// The root is sought for X / c with c = mu / e (X / c is inverse Gaussian
+// with mean e and shape lambda / c): Newton's steps in ln x are the same, but
+// the relative test then applies to ln(x / c), near 1 at the mean, so the
+// accuracy does not depend on the scale of mu, and narrow distributions
+// (large lambda / mu) do not put the root at ln x = 0, where the test cannot
+// be met. Newton's method on P(X <= x) - p runs from the classic start
+// wherever that start lies between the root and the mode of ln X: P is convex
+// in ln x below that mode and concave above it, so the iteration then moves
+// monotonically to the root. Elsewhere that start can lead to a wrong root or
+// to none; there the iteration works on the logarithm of the nearer tail,
+// concave in ln x, from a start on the side where it converges monotonically.
+double xinvGauss(double p, double mu, double lambda) {
+    igMean = mu;
+    igShape = lambda;
+    igTarget = p;
+    if (!(p >= 0 && p <= 1) || !validParameters(mu, lambda)) return R_NaReal;
+    if (p == 0 || p == 1)  // the start is 0 or infinite: NewtonRoot reports it
+        return NewtonRoot(classicStart(p, mu, lambda), 1, xinvGaussCallback, finvGaussCallback,
+                          3e-8);
+    double c = mu / M_E;
+    igMean = M_E;
+    igShape = lambda / c;
+    double m = igMean, l = igShape;
+    double x0 = classicStart(p, m, l);
+    double mode = logScaleMode(m, l);
+    double atMode = lowerTail(mode, m, l);
+    if (x0 > 0 && std::isfinite(x0)) {
+        double atStart = lowerTail(x0, m, l);
+        if ((p <= atStart && atStart <= atMode) || (atMode <= atStart && atStart <= p))
+            return c * NewtonRoot(x0, 1, xinvGaussCallback, finvGaussCallback, 3e-8);
+    }
+    if (p <= atMode)
+        return c * NewtonRoot(lowerStart(p, mode, m, l), 1, lowerLogResidual, lowerLogSlope, 3e-8);
+    return c * NewtonRoot(upperStart(p, mode, m, l), 1, upperLogResidual, upperLogSlope, 3e-8);
+}
+
+// With w = mu y / (2 lambda), the smaller root of the transformation is
+// mu (1 + w - sqrt(w^2 + 2 w)), written as mu / (1 + w + sqrt(w^2 + 2 w)) so
+// that it keeps its digits (and stays positive) when w is large.
+void rinvGauss(double* buffer, int n, double mu, double lambda) {
+    rgauss(buffer, n, 0, 1);
+    bool valid = validParameters(mu, lambda);
+    GetRNGstate();
+    for (int i = 0; i < n; ++i) {
+        if (!valid) {
+            buffer[i] = R_NaReal;
+            continue;
+        }
+        double u = unif_rand();
+        double w = mu * buffer[i] * buffer[i] / (2 * lambda);
+        double x1 = mu / (1 + w + std::sqrt(w) * std::sqrt(w + 2));
+        buffer[i] = mu / (mu + x1) > u ? x1 : mu * (mu / x1);
+    }
+    PutRNGstate();
+}
+
+extern "C" {
+
+void dinvGaussR(double* x, double* mu, double* lambda, int* count, double* result) {
+    velmora::mapElements(*count, result, finvGauss, x, mu, lambda);
+}
+
+void pinvGaussR(double* x, double* mu, double* lambda, int* count, double* result) {
+    velmora::mapElements(*count, result, pinvGauss, x, mu, lambda);
+}
+
+void uinvGaussR(double* x, double* mu, double* lambda, int* count, double* result) {
+    velmora::mapElements(*count, result, qinvGauss, x, mu, lambda);
+}
+
+void qinvGaussR(double* p, double* mu, double* lambda, int* count, double* result) {
+    velmora::mapElements(*count, result, xinvGauss, p, mu, lambda);
+}
+
+void rinvGaussR(double* mu, double* lambda, int* n, int* M, double* result) {
+    velmora::recycleDraws(*n, *M, result, rinvGauss, mu, lambda);
+}
+
+}  // extern "C"
