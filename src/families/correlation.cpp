@@ -1,0 +1,217 @@
+// Distribution of Pearson's correlation coefficient r of N pairs from a
+// bivariate normal population with correlation rho: the exact density by its
+// hypergeometric series, probabilities by Romberg integration of the density
+// over theta with r = -cos(theta), quantiles by Newton's method from Fisher's
+// z, variates from simulated samples, and series moments in 1 / (N + 6).
+#include <cmath>
+
+#include <R.h>
+#include <Rmath.h>
+
+#include "velmora/velmora.h"
+
+namespace {
+
+const double kLogSqrtPi = 0.5723649429247001;
+
+// Parameters of the callbacks and the quantile's target probability.
+double corrRho, corrTarget;
+int corrN;
+
+bool validParameters(double rho, int N) { return N > 2 && rho >= -1 && rho <= 1; }
+
+bool validValue(double r) { return r >= -1 && r <= 1; }
+
+// 2F1(1/2, 1/2; N - 1/2; z) by its series, at most 100 terms.
+double hypergeometric(double z, int N) {
+    double S = 1, t = 1;
+    for (int i = 1; i <= 100; ++i) {
+        t *= ((i - 0.5) * (i - 0.5) / (N - 0.5 + i - 1)) * (z / i);
+        if (S + t == S) break;
+        S += t;
+    }
+    return S;
+}
+
+// For small N the series above converges like z^i i^(3/2 - N), too slowly
+// near z = 1 for 100 terms (an error of 1e-4 at N = 3, z = 0.995). There it
+// is continued to 1 - z (Abramowitz and Stegun 15.3.6; c - a - b = N - 3/2 is
+// never a whole number):
+// 2F1 = G 2F1(1/2, 1/2; 5/2 - N; w) + (-1)^(N+1) w^(N - 3/2) 2F1(N - 1, N - 1; N - 1/2; w),
+// w = 1 - z, G = Gamma(N - 1/2) Gamma(N - 3/2) / Gamma(N - 1)^2.
+const double kSeriesLimit = 0.7;
+const int kSmallN = 30;
+
+double seriesIn(double a, double b, double c, double w) {
+    double S = 1, t = 1;
+    for (int k = 1; k <= 400; ++k) {
+        t *= (a + k - 1) * (b + k - 1) / ((c + k - 1) * k) * w;
+        S += t;
+        if (k > 2 * kSmallN && std::fabs(t) <= 1e-17 * std::fabs(S)) break;
+    }
+    return S;
+}
+
+double hypergeometricNearOne(double z, int N) {
+    double n = N, w = 1 - z;
+    double G = std::exp(loggamma(n - 0.5) + loggamma(n - 1.5) - 2 * loggamma(n - 1));
+    double sign = N % 2 ? 1 : -1;
+    return G * seriesIn(0.5, 0.5, 2.5 - n, w) +
+           sign * std::pow(w, n - 1.5) * seriesIn(n - 1, n - 1, n - 0.5, w);
+}
+
+// The density with its factor (1 - r^2)^((N - 4) / 2) given as a logarithm,
+// so that the integrand over theta can supply sin(theta)^(N - 3) instead.
+double densityWith(double r, double rho, int N, double logWeight) {
+    double n = N;
+    double E = loggamma(n) - loggamma(n - 0.5) - kLogSqrtPi +
+               ((n - 1) / 2) * std::log((1 - rho) * (1 + rho)) + logWeight +
+               (1.5 - n) * std::log(1 - rho * r);
+    double z = (1 + rho * r) / 2;
+    double S = z > kSeriesLimit && N <= kSmallN ? hypergeometricNearOne(z, N) : hypergeometric(z, N);
+    return ((n - 2) / ((n - 1) * M_SQRT2)) * std::exp(E) * S;
+}
+
+// The density of theta = arccos(-r): f(r) sin(theta), whose factor
+// sin(theta)^(N - 3) takes away the singularity of f at r = +-1 for N = 3 and
+// leaves a smooth integrand for every N.
+double thetaDensity(double theta) {
+    double logWeight = corrN == 3 ? 0 : (corrN - 3) * std::log(std::sin(theta));
+    return densityWith(-std::cos(theta), corrRho, corrN, logWeight);
+}
+
+// An integral of the theta density, NA where it falls outside
+// [-0.0001, 1.0001], else clamped to [0, 1].
+double probability(double from, double to) {
+    double d = Integral(from, to, thetaDensity, 3e-8);
+    if (d < -0.0001 || d > 1.0001) return R_NaReal;
+    return std::fmin(1.0, std::fmax(0.0, d));
+}
+
+}  // namespace
+
+double fcorrelation(double r, double rho, int N) {
+    if (!validParameters(rho, N) || !validValue(r)) return R_NaReal;
+    if (std::fabs(r) == 1) return 0;
+    return densityWith(r, rho, N, ((N - 4) / 2.0) * std::log((1 - r) * (1 + r)));
+}
+
+// At rho = +-1 every sample correlation is rho: the tails are steps.
+double pcorrelation(double r, double rho, int N) {
+    corrRho = rho;
+    corrN = N;
+    if (!validParameters(rho, N) || !validValue(r)) return R_NaReal;
+    if (rho == -1 || r == 1) return 1;
+    if (rho == 1 || r == -1) return 0;
+    return probability(0, std::acos(-r));
+}
+
+// Integrated from r up, so that small upper tails keep their digits.
+double qcorrelation(double r, double rho, int N) {
+    corrRho = rho;
+    corrN = N;
+    if (!validParameters(rho, N) || !validValue(r)) return R_NaReal;
+    if (rho == -1 || r == 1) return 0;
+    if (rho == 1 || r == -1) return 1;
+    return probability(std::acos(-r), M_PI);
+}
+
+double fcorrelationCallback(double x) { return fcorrelation(x, corrRho, corrN); }
+
+double xcorrelationCallback(double x) { return pcorrelation(x, corrRho, corrN) - corrTarget; }
+
+double xcorrelation(double p, double rho, int N) {
+    corrTarget = p;
+    corrRho = rho;
+    corrN = N;
+    if (!validParameters(rho, N) || !(p >= 0 && p <= 1)) return R_NaReal;
+    double z = Rf_qnorm5(p, 0, 1, 1, 0);
+    double h = std::exp(2 * (std::log((1 + rho) / (1 - rho)) / 2 + z / std::sqrt(N - 3.0)));
+    double r0 = (h - 1) / (h + 1);
+    return NewtonRoot(r0, 0, xcorrelationCallback, fcorrelationCallback, 3e-8);
+}
+
+// Each variate is the correlation of N simulated pairs, with means and sums
+// of squares and products updated in one pass (Welford's method).
+void rcorrelation(double* buffer, int N, double rho, int n) {
+    if (!validParameters(rho, N)) {
+        for (int k = 0; k < n; ++k) buffer[k] = R_NaReal;
+        return;
+    }
+    double* x = reinterpret_cast<double*>(S_alloc(N, sizeof(double)));
+    double* y = reinterpret_cast<double*>(S_alloc(N, sizeof(double)));
+    double sd = std::sqrt((1 - rho) * (1 + rho));
+    for (int k = 0; k < n; ++k) {
+        rgauss(x, N, 0, 1);
+        rgauss(y, N, 0, sd);
+        for (int j = 0; j < N; ++j) y[j] = rho * x[j] + y[j];
+        double xbar = 0, ybar = 0, Sxx = 0, Syy = 0, Sxy = 0;
+        for (int j = 1; j <= N; ++j) {
+            double dy = y[j - 1] - ybar;
+            ybar += dy / j;
+            Syy += dy * (y[j - 1] - ybar);
+            double dx = x[j - 1] - xbar;
+            xbar += dx / j;
+            Sxx += dx * (x[j - 1] - xbar);
+            Sxy += dy * (x[j - 1] - xbar);
+        }
+        buffer[k] = Sxy / std::sqrt(Syy * Sxx);
+    }
+}
+
+extern "C" {
+
+void dcorrR(double* r, double* rho, int* N, int* count, double* result) {
+    velmora::mapElements(*count, result, fcorrelation, r, rho, N);
+}
+
+void pcorrR(double* r, double* rho, int* N, int* count, double* result) {
+    velmora::mapElements(*count, result, pcorrelation, r, rho, N);
+}
+
+void ucorrR(double* r, double* rho, int* N, int* count, double* result) {
+    velmora::mapElements(*count, result, qcorrelation, r, rho, N);
+}
+
+void qcorrR(double* p, double* rho, int* N, int* count, double* result) {
+    velmora::mapElements(*count, result, xcorrelation, p, rho, N);
+}
+
+void rcorrR(double* rho, int* N, int* n, int* M, double* result) {
+    velmora::drawSets(*n, *M, result,
+                      [&](double* buffer, int b, int i) { rcorrelation(buffer, N[i], rho[i], b); });
+}
+
+// Series moments in q = 1 / (N + 6), the median by the quantile and the mode
+// on a 128-point grid over [-1, 1].
+void scorrR(double* rho, int* N, int* count, double* mean, double* median, double* mode,
+            double* variance, double* third, double* fourth) {
+    velmora::forElements(*count, [&](int i) {
+        double r = rho[i];
+        if (!validParameters(r, N[i])) {
+            mean[i] = median[i] = mode[i] = variance[i] = third[i] = fourth[i] = R_NaReal;
+            return;
+        }
+        corrRho = r;
+        corrN = N[i];
+        double q = 1.0 / (N[i] + 6.0), h = r * r, l = 1 - r * r;
+        mean[i] = r - (r * l * q / 2) * (1 + 2.25 * q * (h + 3) + 0.375 * q * q * (121 + 70 * h + 25 * h * h));
+        median[i] = xcorrelation(0.5, r, N[i]);
+        double best = -1, at = 0, x = -1;
+        for (int k = 0; k < 128; ++k, x += 0.015748031496062992) {
+            double v = fcorrelationCallback(x);
+            if (v > best) {
+                best = v;
+                at = x;
+            }
+        }
+        mode[i] = at;
+        third[i] = -r * q * q * l * l * l *
+                   (6 + q * (69 + 88 * h) + 0.75 * q * q * (797 + 1691 * h + 1560 * h * h));
+        fourth[i] = 3 * q * q * l * l * l * l *
+                    (1 + q * (12 + 35 * h) + 0.25 * q * q * (436 + 2028 * h + 3025 * h * h));
+        variance[i] = q * l * l * (1 + (q / 2) * (14 + 11 * h) + (q * q / 2) * (98 + 130 * h + 75 * h * h));
+    });
+}
+
+}  // extern "C"
