@@ -1,0 +1,150 @@
+# Closed forms written here, independent of the library's arrangement of
+# the terms: the density, and the tails with the second normal term formed
+# on the log scale.
+ig_density <- function(x, m, l) sqrt(l / (2 * pi * x^3)) * exp(-l * (x - m)^2 / (2 * m^2 * x))
+ig_lower <- function(x, m, l) {
+  s <- sqrt(l / x)
+  pnorm(s * (x / m - 1)) + exp(2 * l / m + pnorm(-s * (x / m + 1), log.p = TRUE))
+}
+ig_upper <- function(x, m, l) {
+  s <- sqrt(l / x)
+  pnorm(s * (x / m - 1), lower.tail = FALSE) - exp(2 * l / m + pnorm(-s * (x / m + 1), log.p = TRUE))
+}
+# Quantile by a bracketed search on the log scale, on the nearer tail.
+ig_quantile <- function(p, m, l) {
+  f <- if (p <= 0.5) function(y) log(ig_lower(exp(y), m, l)) - log(p)
+       else function(y) { v <- log(ig_upper(exp(y), m, l)) - log1p(-p); if (is.na(v)) -1e300 else v }
+  exp(suppressWarnings(uniroot(f, log(m) + c(-40, 12), tol = 1e-14, maxiter = 2000)$root))
+}
+
+test_that("density and tails agree with the closed forms", {
+  cases <- expand.grid(x = c(0.01, 0.3, 1, 2.5, 10, 60), m = c(0.5, 1, 5), l = c(0.2, 1, 20))
+  expect_equal(dinvGauss(cases$x, cases$m, cases$l), ig_density(cases$x, cases$m, cases$l),
+               tolerance = 1e-12)
+  expect_equal(pinvGauss(cases$x, cases$m, cases$l), ig_lower(cases$x, cases$m, cases$l),
+               tolerance = 1e-12)
+  upper <- pinvGauss(cases$x, cases$m, cases$l, lower.tail = FALSE)
+  keep <- upper > 1e-250
+  expect_equal(upper[keep], ig_upper(cases$x, cases$m, cases$l)[keep], tolerance = 1e-9)
+  expect_equal(dinvGauss(2, 1, 3, log = TRUE), log(ig_density(2, 1, 3)))
+  expect_equal(pinvGauss(2, 1, 3, log.p = TRUE), log(ig_lower(2, 1, 3)))
+})
+
+test_that("the upper tail keeps its digits where 1 - p1 rounds to 1", {
+  exact <- integrate(function(x) ig_density(x, 0.5, 5), 7, Inf, rel.tol = 1e-12)$value
+  u <- pinvGauss(7, 0.5, 5, lower.tail = FALSE)
+  expect_gt(u, 0)
+  expect_equal(u, exact, tolerance = 1e-8)
+  expect_equal(u, 2.9e-29, tolerance = 0.01)
+  # far out in the tail the result stays a probability
+  far <- pinvGauss(10^(1:8), 1, 0.5, lower.tail = FALSE)
+  expect_true(all(far >= 0 & far <= 1))
+  expect_true(all(diff(far) <= 0))
+})
+
+test_that("the tails are right across 2 lambda / mu = 709.196..., where exp() overflows", {
+  guard <- 709.1962086421661
+  for (e in c(guard - 0.01, guard, guard + 0.01, 709, 2000, 1e5)) {
+    l <- e / 2
+    lower <- integrate(function(x) ig_density(x, 1, l), 0, 1, rel.tol = 1e-12)$value
+    expect_equal(pinvGauss(1, 1, l), lower, tolerance = 1e-9)
+    expect_equal(pinvGauss(1, 1, l, lower.tail = FALSE), 1 - lower, tolerance = 1e-9)
+  }
+  expect_equal(pinvGauss(1, 1, 709 / 2), 0.5106, tolerance = 1e-4)
+  expect_false(anyNA(pinvGauss(c(0.9, 1, 1.1), 1, c(354.6, 1e4, 1e8))))
+})
+
+test_that("values outside the support and invalid parameters give NA", {
+  expect_equal(dinvGauss(c(-1, 0), 1, 1), c(NA_real_, NA_real_))
+  expect_equal(pinvGauss(c(-1, 0), 1, 1), c(NA_real_, NA_real_))
+  expect_equal(pinvGauss(c(-1, 0), 1, 1, lower.tail = FALSE), c(NA_real_, NA_real_))
+  bad <- list(c(0, 1), c(-1, 1), c(1, 0), c(1, -2), c(Inf, 1), c(1, Inf), c(NaN, 1), c(NA, 1))
+  for (b in bad) {
+    expect_true(is.na(dinvGauss(1, b[1], b[2])))
+    expect_true(is.na(pinvGauss(1, b[1], b[2])))
+    expect_true(is.na(pinvGauss(1, b[1], b[2], lower.tail = FALSE)))
+    expect_true(is.na(qinvGauss(0.5, b[1], b[2])))
+    expect_true(is.na(qinvGauss(0, b[1], b[2])))
+  }
+  expect_equal(qinvGauss(c(-0.1, 1.5, NA, NaN), 1, 1), rep(NA_real_, 4))
+  # the far ends of the support
+  expect_equal(dinvGauss(c(1e-200, Inf), 1, 1), c(0, 0))
+  expect_equal(pinvGauss(c(1e-200, Inf), 1, 1), c(0, 1))
+  expect_equal(pinvGauss(c(1e-200, Inf), 1, 1, lower.tail = FALSE), c(1, 0))
+  expect_error(dinvGauss("a", 1, 1), "'x'")
+  expect_error(pinvGauss(1, "m", 1), "'mean'")
+  expect_error(qinvGauss(0.5, 1, list()), "'shape'")
+})
+
+test_that("quantiles are right to 1e-6 over the whole range of p", {
+  ps <- c(1e-10, 1e-8, 1e-6, 1e-4, 0.01, 0.1, 0.3, 0.5, 0.7, 0.9, 0.99,
+          1 - 1e-4, 1 - 1e-6, 1 - 1e-8, 1 - 1e-10)
+  for (ml in list(c(1, 1), c(1, 3), c(5, 20), c(1, 100), c(10, 0.1), c(1e-6, 1e-4), c(1, 1e9))) {
+    q <- qinvGauss(ps, ml[1], ml[2])
+    ref <- vapply(ps, ig_quantile, 0, m = ml[1], l = ml[2])
+    expect_lt(max(abs(q / ref - 1)), 1e-6, label = paste(ml, collapse = ", "))
+  }
+  # cases where the classic start led to a wrong root or to none
+  expect_equal(qinvGauss(1e-4, 1, 3), 0.1466, tolerance = 1e-3)
+  expect_equal(qinvGauss(1 - 1e-6, 5, 20), 34.11, tolerance = 1e-3)
+  expect_equal(qinvGauss(1e-6, 1, 3), ig_quantile(1e-6, 1, 3), tolerance = 1e-6)
+  # far beyond 1e-10 the quantile still answers
+  expect_equal(pinvGauss(qinvGauss(1e-300, 1, 1), 1, 1), 1e-300, tolerance = 1e-5)
+})
+
+test_that("quantiles follow the tail and log arguments and return the ends at 0 and 1", {
+  expect_equal(qinvGauss(c(0, 1), 2, 3), c(0, Inf))
+  expect_equal(qinvGauss(c(0, 1), 2, 3, lower.tail = FALSE), c(Inf, 0))
+  expect_equal(qinvGauss(log(0.2), 2, 3, log.p = TRUE), qinvGauss(0.2, 2, 3))
+  expect_equal(qinvGauss(0.2, 2, 3, lower.tail = FALSE), qinvGauss(0.8, 2, 3))
+  x <- qinvGauss(c(0.05, 0.5, 0.95), c(1, 2, 3), 4)
+  expect_equal(pinvGauss(x, c(1, 2, 3), 4), c(0.05, 0.5, 0.95), tolerance = 1e-7)
+  # the native quantile keeps its stop at p = 0 and p = 1
+  for (p in c(0, 1))
+    expect_error(.C("qinvGaussR", p, 1, 1, 1L, double(1), PACKAGE = "Velmora"),
+                 "Infinite value in NewtonRoot()", fixed = TRUE)
+})
+
+# Michael, Schucany and Haas from n normals, then n uniforms.
+msh <- function(z, u, m, l) {
+  y <- z^2
+  x1 <- m + m^2 * y / (2 * l) - (m / (2 * l)) * sqrt(4 * m * l * y + m^2 * y^2)
+  ifelse(m / (m + x1) > u, x1, m^2 / x1)
+}
+
+test_that("variates use n normals then n uniforms per parameter set", {
+  set.seed(11)
+  x <- rinvGauss(5, 2, 3)
+  set.seed(11)
+  z <- rnorm(5); u <- runif(5)
+  expect_equal(x, msh(z, u, 2, 3), tolerance = 1e-12)
+  # recycled sets: n = 7, M = 3 draws 3 variates per set, and the stream
+  # goes on after all 9
+  m <- c(1, 2, 3); l <- c(0.5, 4, 9)
+  set.seed(5)
+  x <- .C("rinvGaussR", m, l, 7L, 3L, result = double(7), PACKAGE = "Velmora")$result
+  after <- runif(1)
+  set.seed(5)
+  sets <- lapply(1:3, function(i) { z <- rnorm(3); u <- runif(3); msh(z, u, m[i], l[i]) })
+  expect_equal(runif(1), after)
+  expect_equal(x, c(sets[[1]][1], sets[[2]][1], sets[[3]][1], sets[[1]][2], sets[[2]][2],
+                    sets[[3]][2], sets[[1]][3]), tolerance = 1e-12)
+  set.seed(5)
+  expect_equal(rinvGauss(7, m, l), x)
+})
+
+test_that("variates of an invalid set are NA and still take their normals", {
+  set.seed(3)
+  x <- rinvGauss(4, -1, 1)
+  next_u <- runif(1)
+  set.seed(3)
+  rnorm(4)
+  expect_equal(x, rep(NA_real_, 4))
+  expect_equal(runif(1), next_u)
+  set.seed(4)
+  x <- rinvGauss(1000, c(0.01, 1, 100), c(1e-4, 1, 1e6))
+  expect_true(all(x > 0 & is.finite(x)))
+  expect_equal(rinvGauss(0, 1, 1), numeric(0))
+  # extreme shape ratios keep the variates inside the support
+  expect_true(all(rinvGauss(50, 1, 1e-17) > 0))
+})
