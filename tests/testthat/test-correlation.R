@@ -1,0 +1,154 @@
+# At rho = 0, r sqrt((N - 2) / (1 - r^2)) has Student's t distribution with
+# N - 2 degrees of freedom.
+t_lower <- function(r, N) pt(r * sqrt((N - 2) / (1 - r^2)), N - 2)
+t_upper <- function(r, N) pt(r * sqrt((N - 2) / (1 - r^2)), N - 2, lower.tail = FALSE)
+# The exact density for any rho by its integral form,
+# (N - 2) (1 - rho^2)^((N - 1) / 2) (1 - r^2)^((N - 4) / 2) / pi
+#   * integral over w > 0 of (cosh w - rho r)^(1 - N).
+exact_density <- function(r, N, rho) vapply(r, function(x)
+  (N - 2) * (1 - rho^2)^((N - 1) / 2) * (1 - x^2)^((N - 4) / 2) / pi *
+    integrate(function(w) (cosh(w) - rho * x)^(1 - N), 0, Inf, rel.tol = 1e-13)$value, 0)
+exact_lower <- function(r, N, rho)
+  integrate(function(x) exact_density(x, N, rho), -1, r, rel.tol = 1e-11, subdivisions = 1000)$value
+
+test_that("at rho = 0 the probabilities are those of the t distribution", {
+  r <- c(-0.999999, -0.99, -0.7, -0.2, 0, 0.1, 0.5, 0.9, 0.9999)
+  for (N in c(3, 4, 5, 6, 9, 25, 200)) {
+    expect_lt(max(abs(pPearson(r, N) - t_lower(r, N))), 1e-9, label = paste("N =", N))
+    expect_lt(max(abs(pPearson(r, N, lower.tail = FALSE) - t_upper(r, N))), 1e-9,
+              label = paste("N =", N))
+  }
+  # small upper tails keep their digits
+  expect_equal(pPearson(0.999, 10, lower.tail = FALSE), t_upper(0.999, 10), tolerance = 1e-7)
+})
+
+test_that("density and probabilities agree with the exact distribution for rho != 0", {
+  cases <- list(c(3, 0.5), c(3, -0.7), c(3, 0.99), c(3, 0.999), c(4, 0.6), c(4, 0.99), c(5, 0.8),
+                c(12, -0.4), c(30, 0.9), c(30, 0.999))
+  for (cs in cases) {
+    N <- cs[1]; rho <- cs[2]
+    r <- c(-0.9, -0.3, 0.2, 0.6, 0.95, 0.999)
+    expect_equal(dPearson(r, N, rho), exact_density(r, N, rho), tolerance = 1e-10)
+    at <- c(-0.5, 0.3, 0.9, 0.995)
+    lower <- vapply(at, exact_lower, 0, N = N, rho = rho)
+    expect_lt(max(abs(pPearson(at, N, rho) - lower)), 1e-7, label = paste(cs, collapse = ", "))
+    expect_lt(max(abs(pPearson(at, N, rho, lower.tail = FALSE) - (1 - lower))), 1e-7,
+              label = paste(cs, collapse = ", "))
+  }
+  expect_equal(dPearson(0.3, 5, 0.2, log = TRUE), log(dPearson(0.3, 5, 0.2)))
+  expect_equal(dPearson(0.3, 7, 0.4), dPearson(-0.3, 7, -0.4))
+})
+
+test_that("the probabilities are exact at r = -1 and r = 1, and steps at rho = +-1", {
+  for (N in c(3, 4, 10)) for (rho in c(-0.5, 0, 0.9)) {
+    expect_identical(pPearson(c(-1, 1), N, rho), c(0, 1))
+    expect_identical(pPearson(c(-1, 1), N, rho, lower.tail = FALSE), c(1, 0))
+  }
+  expect_identical(pPearson(c(-1, 0, 0.999, 1), 5, 1), c(0, 0, 0, 1))
+  expect_identical(pPearson(c(-1, 0, 1), 5, -1), c(1, 1, 1))
+  expect_identical(pPearson(c(-1, 0, 1), 5, -1, lower.tail = FALSE), c(0, 0, 0))
+})
+
+test_that("the density is 0 at r = +-1, and invalid arguments give NA", {
+  expect_equal(dPearson(c(-1, 1), 5, 0.3), c(0, 0))
+  expect_equal(dPearson(c(-1.01, 1.01, NaN), 5, 0.3), rep(NA_real_, 3))
+  expect_equal(pPearson(c(-1.01, 1.01), 5, 0.3), c(NA_real_, NA_real_))
+  for (bad in list(c(2, 0), c(-4, 0), c(5, 1.1), c(5, -2), c(5, NaN), c(5, Inf))) {
+    expect_true(is.na(dPearson(0.1, bad[1], bad[2])))
+    expect_true(is.na(pPearson(0.1, bad[1], bad[2])))
+    expect_true(is.na(pPearson(0.1, bad[1], bad[2], lower.tail = FALSE)))
+    expect_true(is.na(qPearson(0.4, bad[1], bad[2])))
+  }
+  expect_warning(d <- dPearson(0.1, 4.5), "non-integer")
+  expect_true(is.na(d))
+  expect_error(pPearson("a", 5), "'q'")
+  expect_error(dPearson(0.1, 5, rho = "r"), "'rho'")
+})
+
+test_that("quantiles invert the probabilities and return the ends at 0 and 1", {
+  p <- c(1e-6, 0.025, 0.3, 0.5, 0.8, 0.975)
+  for (cs in list(c(4, 0), c(5, 0.3), c(10, -0.6), c(50, 0.9))) {
+    q <- qPearson(p, cs[1], cs[2])
+    expect_equal(pPearson(q, cs[1], cs[2]), p, tolerance = 1e-5)
+  }
+  expect_equal(qPearson(0.5, 8, 0), 0, tolerance = 1e-7)
+  expect_equal(qPearson(c(0, 1), 6, 0.4), c(-1, 1))
+  expect_equal(qPearson(0.1, 6, 0.4, lower.tail = FALSE), qPearson(0.9, 6, 0.4))
+  expect_equal(qPearson(log(0.1), 6, 0.4, log.p = TRUE), qPearson(0.1, 6, 0.4))
+})
+
+test_that("quantiles for N = 3 come from a bracketed search", {
+  p <- c(1e-6, 0.025, 0.3, 0.5, 0.9, 0.975, 1 - 1e-6)
+  tq <- qt(p, 1)
+  expect_equal(qPearson(p, 3), tq / sqrt(1 + tq^2), tolerance = 1e-9)
+  expect_equal(qPearson(c(0, 1), 3, 0.2), c(-1, 1))
+  q <- qPearson(c(0.1, 0.7, 0.975), 3, c(-0.5, 0.99, 0.99))
+  expect_equal(pPearson(q, 3, c(-0.5, 0.99, 0.99)), c(0.1, 0.7, 0.975), tolerance = 1e-9)
+  # the native quantile keeps its stop: Fisher's z start is not finite
+  expect_error(.C("qcorrR", 0.5, 0, 3L, 1L, double(1), PACKAGE = "Velmora"),
+               "Infinite value in NewtonRoot()", fixed = TRUE)
+  expect_error(.C("qcorrR", 0, 0.3, 6L, 1L, double(1), PACKAGE = "Velmora"),
+               "Infinite value in NewtonRoot()", fixed = TRUE)
+})
+
+test_that("quantiles answer where the native iteration fails, and at rho = +-1", {
+  # the native Newton iteration gives up for these far-tail cases
+  expect_error(.C("qcorrR", 1 - 1e-10, 0.8, 6L, 1L, double(1), PACKAGE = "Velmora"), "NewtonRoot")
+  q <- qPearson(c(0.5, 1 - 1e-10), 6, 0.8)
+  expect_equal(pPearson(q[2], 6, 0.8, lower.tail = FALSE), 1e-10, tolerance = 1e-6)
+  expect_equal(q[1], qPearson(0.5, 6, 0.8))
+  expect_equal(qPearson(c(0, 0.3, 1), 5, 1), c(-1, 1, 1))
+  expect_equal(qPearson(c(0, 0.3, 1), 5, -1), c(-1, -1, 1))
+})
+
+# Each variate: N normals for x, then N normals of sd sqrt(1 - rho^2) for y.
+sim_cor <- function(N, rho) { x <- rnorm(N); y <- rho * x + rnorm(N, 0, sqrt(1 - rho^2)); cor(x, y) }
+
+test_that("variates are correlations of simulated pairs, N then N normals each", {
+  set.seed(21)
+  r <- rPearson(4, 6, 0.5)
+  set.seed(21)
+  expect_equal(r, replicate(4, sim_cor(6, 0.5)), tolerance = 1e-12)
+  # recycled sets, the second one invalid: it draws nothing
+  set.seed(8)
+  r <- .C("rcorrR", c(0.2, 0, -0.7), c(5L, 2L, 4L), 5L, 3L, result = double(5),
+          PACKAGE = "Velmora")$result
+  set.seed(8)
+  a <- replicate(2, sim_cor(5, 0.2)); c3 <- replicate(2, sim_cor(4, -0.7))
+  expect_equal(r, c(a[1], NA, c3[1], a[2], NA), tolerance = 1e-12)
+  expect_equal(rPearson(3, c(-5L, 2L, 0L)), rep(NA_real_, 3))
+  set.seed(9)
+  r <- rPearson(2000, c(3, 10, 50), c(-0.95, 0, 0.999))
+  expect_true(all(abs(r) <= 1 + 1e-12))
+  expect_equal(mean(r[seq(2, 2000, 3)]), 0, tolerance = 0.05)
+})
+
+test_that("summaries: series moments, median, grid mode, and the rows the library cannot answer", {
+  s <- sPearson(c(200, 10), c(0.5, -0.3))
+  expect_named(s, c("N", "rho", "mean", "median", "mode", "variance", "third", "fourth",
+                    "skewness", "kurtosis"))
+  # moments against the exact distribution: the series in q = 1 / (N + 6)
+  # have errors of order q^3
+  moment <- function(k, N, rho, about = 0)
+    integrate(function(x) (x - about)^k * dPearson(x, N, rho), -1, 1, rel.tol = 1e-11)$value
+  m <- moment(1, 200, 0.5)
+  expect_equal(s$mean[1], m, tolerance = 1e-6)
+  expect_equal(s$variance[1], moment(2, 200, 0.5, m), tolerance = 2e-4)
+  expect_equal(s$third[1], moment(3, 200, 0.5, m), tolerance = 1e-3)
+  expect_equal(s$fourth[1], moment(4, 200, 0.5, m), tolerance = 1e-3)
+  expect_equal(s$median[1], qPearson(0.5, 200, 0.5), tolerance = 1e-7)
+  peak <- optimize(function(x) dPearson(x, 200, 0.5), c(-1, 1), maximum = TRUE)$maximum
+  expect_lt(abs(s$mode[1] - peak), 2 / 127)
+  expect_equal(s$skewness, s$third / s$variance^1.5)
+  # invalid sets: NA in every output; the native summary says so too
+  expect_true(all(is.na(unlist(sPearson(2, 0.5)[3:10]))))
+  out <- .C("scorrR", c(0.5, 2), c(10L, 10L), 2L, double(2), double(2), double(2), double(2),
+            double(2), double(2), PACKAGE = "Velmora")
+  expect_true(all(is.na(vapply(out[4:9], `[`, 0, 2))))
+  # N = 3 answers with the searched median; rho = +-1 is a point mass
+  s3 <- sPearson(3, 0)
+  expect_equal(s3$median, 0, tolerance = 1e-9)
+  expect_true(is.na(s3$mode))
+  expect_equal(unlist(sPearson(7, -1)[c("mean", "median", "mode", "variance")]),
+               c(mean = -1, median = -1, mode = -1, variance = 0))
+})
