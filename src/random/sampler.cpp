@@ -37,19 +37,20 @@ extern "C" SEXP velm_sample_beta(SEXP mArg, SEXP nArg, SEXP XArg, SEXP qArg, SEX
 
     for (int i = 0; i < n; ++i) {
         const double* column = X + static_cast<R_xlen_t>(i) * m;
-        double S = 0;
+        double bi = b[i], S = 0;
         for (int j = 0; j < m; ++j) {
-            t[j] = column[j];
-            r[j] = r[j] + t[j] * b[i];
-            S = S + r[j] * t[j];
+            double tj = column[j], rj = r[j] + tj * bi;
+            t[j] = tj;
+            r[j] = rj;
+            S = S + rj * tj;
         }
         double P = 1 / v[i] + w * q[i] / s;
         double mu = (S * w / s) / P;
         double sigma = std::sqrt(1 / P);
-        b[i] = mu + sigma * norm_rand();
-        for (int j = 0; j < m; ++j) r[j] = r[j] - b[i] * t[j];
+        bi = mu + sigma * norm_rand();
+        for (int j = 0; j < m; ++j) r[j] = r[j] - bi * t[j];
         // The residuals keep the drawn value; only the coefficient is raised.
-        if (c > std::fabs(b[i])) b[i] = c;
+        b[i] = c > std::fabs(bi) ? c : bi;
     }
 
     SEXP result = Rf_protect(Rf_allocVector(VECSXP, 2));
