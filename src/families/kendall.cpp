@@ -1,7 +1,8 @@
 // Kendall's tau for n items under independence. Exact for n <= 12 from the
-// numbers of permutations by inversion count (Mahonian numbers, built by a
-// sliding-window recursion); beyond, an Edgeworth series in the fourth and
-// sixth cumulants of the inversion count, with continuity correction.
+// numbers of permutations by inversion count (Mahonian numbers, built item by
+// item: each new item i turns the counts into sums over windows of i, formed
+// as differences of prefix sums); beyond, an Edgeworth series in the fourth
+// and sixth cumulants of the inversion count, with continuity correction.
 #include <cmath>
 
 #include <R.h>
@@ -42,7 +43,9 @@ double tauOf(int n, Count c) {
 // equals k (point non-zero) or is at most k (point zero). The probability is
 // a / n! with both exact in double, so stated fractions come out exact. The
 // counts are symmetric about d / 2, which halves the work: c[k] = c[d - k],
-// and the sum up to k is n! less the sum up to d - k - 1.
+// and the sum up to k is n! less the sum up to d - k - 1. The counts live in
+// a fixed array of the 67 that 12 items need, so a long vector of values
+// costs no memory per element.
 double exactkendall(int n, int k, int point) {
     if (n < 1 || n > kExactItems) return R_NaReal;
     if (k < 0) return 0;
