@@ -110,21 +110,22 @@
 # Quantiles of lower-tail probabilities. `ends`, if given, is a function of
 # the recycled arguments that returns list(lower, upper): the support's ends
 # for each element (NA where its parameters are invalid), returned for p = 0
-# and p = 1 without a native call.
-.velm_q <- function(entry, args, lower.tail, log.p, ends = NULL, ...) {
-  p <- args[[1L]]
+# and p = 1 without a native call. `prob` names (or numbers) the probability
+# among the arguments, the first one unless the native order puts it later.
+.velm_q <- function(entry, args, lower.tail, log.p, ends = NULL, prob = 1L, ...) {
+  p <- args[[prob]]
   if (!(is.numeric(p) || is.logical(p)))
-    stop(sprintf("argument '%s' must be numeric", names(args)[1L]), call. = FALSE)
+    stop(sprintf("argument '%s' must be numeric", names(args[prob])), call. = FALSE)
   p <- as.double(p)
   if (isTRUE(log.p)) p <- if (isTRUE(lower.tail)) exp(p) else -expm1(p)
   else if (!isTRUE(lower.tail)) p <- 1 - p
-  args[[1L]] <- p
+  args[[prob]] <- p
   if (is.null(ends)) return(.velm_map(entry, args, ...))
   args <- .velm_recycle(args)
-  p <- args[[1L]]
+  p <- args[[prob]]
   at0 <- !is.na(p) & p == 0
   at1 <- !is.na(p) & p == 1
-  args[[1L]][at0 | at1] <- NA
+  args[[prob]][at0 | at1] <- NA
   q <- .velm_map(entry, args, ...)
   if (any(at0 | at1)) {
     e <- ends(args)
