@@ -1,0 +1,78 @@
+\name{Pearson}
+\alias{Pearson}
+\alias{dPearson}
+\alias{pPearson}
+\alias{qPearson}
+\alias{rPearson}
+\alias{sPearson}
+\title{The Distribution of Pearson's Correlation Coefficient}
+\description{
+  Density, distribution function, quantile function, random generation and
+  summary of the sample correlation coefficient \eqn{r} of \code{N}
+  independent pairs from a bivariate normal population with correlation
+  \code{rho}.
+}
+\usage{
+dPearson(x, N, rho = 0, log = FALSE)
+pPearson(q, N, rho = 0, lower.tail = TRUE, log.p = FALSE)
+qPearson(p, N, rho = 0, lower.tail = TRUE, log.p = FALSE)
+rPearson(n, N, rho = 0)
+sPearson(N, rho = 0)
+}
+\arguments{
+  \item{x, q}{vector of correlations in \eqn{[-1, 1]}.}
+  \item{p}{vector of probabilities.}
+  \item{n}{number of values to draw; if \code{length(n) > 1}, the length is taken.}
+  \item{N}{number of pairs, a whole number \eqn{\ge 3}.}
+  \item{rho}{population correlation in \eqn{[-1, 1]}.}
+  \item{log, log.p}{logical; if \code{TRUE}, densities and probabilities are given as logs.}
+  \item{lower.tail}{logical; if \code{TRUE}, probabilities are \eqn{P[R \le q]},
+    otherwise \eqn{P[R > q]}.}
+}
+\details{
+  The density is
+  \deqn{f(r) = \frac{(N-2)\,\Gamma(N-1)\,(1-\rho^2)^{(N-1)/2}(1-r^2)^{(N-4)/2}}{\sqrt{2\pi}\,\Gamma(N-1/2)\,(1-\rho r)^{N-3/2}}\;{}_2F_1\left(\tfrac12,\tfrac12;N-\tfrac12;\tfrac{1+\rho r}{2}\right),}{f(r) = (N-2) Gamma(N-1) (1-rho^2)^((N-1)/2) (1-r^2)^((N-4)/2) / (sqrt(2 pi) Gamma(N-1/2) (1-rho r)^(N-3/2)) 2F1(1/2, 1/2; N-1/2; (1+rho r)/2),}
+  evaluated by its series (continued to \eqn{1 - z} near \eqn{z = 1} for
+  small \code{N}); it is set to 0 at \eqn{r = \pm 1}.
+  Probabilities are Romberg integrals of the density over
+  \eqn{\theta = \arccos(-r)}, which removes the singularity of the density
+  at \eqn{r = \pm 1} for \eqn{N = 3}; each tail is integrated directly. At
+  \eqn{\rho = 0} they are those of Student's t with \eqn{N - 2} degrees of
+  freedom for \eqn{r\sqrt{(N-2)/(1-r^2)}}. At \eqn{\rho = \pm 1} every
+  correlation equals \eqn{\rho}.
+
+  Quantiles are found by a damped Newton iteration started from Fisher's z;
+  for \eqn{N = 3}, and where that iteration fails far in the tails, by a
+  bracketed search on the probability. \code{qPearson} gives \eqn{-1} and 1
+  for probabilities 0 and 1.
+
+  Random values are correlations of \code{N} simulated pairs: for each
+  value, \code{N} standard normal deviates, then \code{N} normal deviates,
+  from R's random stream.
+
+  \code{sPearson} gives series approximations of the mean and the central
+  moments in powers of \eqn{1/(N+6)}, the median (the 0.5 quantile) and the
+  mode on a grid of 128 points over \eqn{[-1, 1]}. For \eqn{N = 3} the mode
+  is \code{NA} (the density is unbounded at both ends).
+
+  Vector arguments are recycled to the longest length. \code{N < 3},
+  \code{rho} outside \eqn{[-1, 1]} and \code{x} outside \eqn{[-1, 1]} give
+  \code{NA}; a non-whole \code{N} gives \code{NA} with a warning.
+}
+\value{
+  \code{dPearson} gives the density, \code{pPearson} the distribution
+  function, \code{qPearson} the quantiles and \code{rPearson} random values.
+  \code{sPearson} returns a data frame with the parameters and the mean,
+  median, mode, variance, third and fourth central moments, skewness and
+  excess kurtosis.
+}
+\examples{
+dPearson(c(-0.5, 0, 0.5), N = 10, rho = 0.3)
+pPearson(0.632, 10, lower.tail = FALSE)
+qPearson(c(0.025, 0.975), 3)
+qPearson(0.95, 20, rho = 0.5)
+set.seed(1)
+rPearson(5, 10, 0.5)
+sPearson(c(10, 50), c(0.5, 0.9))
+}
+\keyword{distribution}

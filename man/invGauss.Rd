@@ -1,0 +1,71 @@
+\name{invGauss}
+\alias{invGauss}
+\alias{dinvGauss}
+\alias{pinvGauss}
+\alias{qinvGauss}
+\alias{rinvGauss}
+\title{The Inverse Gaussian Distribution}
+\description{
+  Density, distribution function, quantile function and random generation
+  for the inverse Gaussian (Wald) distribution with mean \code{mean} and
+  shape \code{shape}.
+}
+\usage{
+dinvGauss(x, mean, shape, log = FALSE)
+pinvGauss(q, mean, shape, lower.tail = TRUE, log.p = FALSE)
+qinvGauss(p, mean, shape, lower.tail = TRUE, log.p = FALSE)
+rinvGauss(n, mean, shape)
+}
+\arguments{
+  \item{x, q}{vector of values.}
+  \item{p}{vector of probabilities.}
+  \item{n}{number of values to draw; if \code{length(n) > 1}, the length is taken.}
+  \item{mean}{vector of means \eqn{\mu > 0}.}
+  \item{shape}{vector of shape parameters \eqn{\lambda > 0}.}
+  \item{log, log.p}{logical; if \code{TRUE}, densities and probabilities are given as logs.}
+  \item{lower.tail}{logical; if \code{TRUE}, probabilities are \eqn{P[X \le q]},
+    otherwise \eqn{P[X > q]}.}
+}
+\details{
+  The density is
+  \deqn{f(x) = \sqrt{\frac{\lambda}{2\pi x^3}}\exp\left(-\frac{\lambda(x-\mu)^2}{2\mu^2 x}\right), \quad x > 0.}{f(x) = sqrt(lambda / (2 pi x^3)) exp(-lambda (x - mu)^2 / (2 mu^2 x)), x > 0.}
+  The distribution function is
+  \eqn{\Phi(a) + e^{2\lambda/\mu}\Phi(-b)} with
+  \eqn{a = \sqrt{\lambda/x}(x/\mu - 1)} and \eqn{b = \sqrt{\lambda/x}(x/\mu + 1)};
+  the second term is formed from the logarithm of \eqn{\Phi(-b)}, so that the
+  probabilities are right for every \eqn{\lambda/\mu}, and the upper tail
+  uses the upper normal tail \eqn{\Phi(-a)}, so that small upper tails keep
+  their digits.
+
+  Quantiles are found by a damped Newton iteration on \eqn{\log x}, from a
+  lognormal or gamma approximation where that start lies between the root
+  and the mode of \eqn{\log X}, and otherwise on the logarithm of the nearer
+  tail, which is concave in \eqn{\log x}. They are accurate to about
+  \eqn{10^{-7}} relative. \code{qinvGauss} gives 0 and \code{Inf} for
+  probabilities 0 and 1.
+
+  Random values come from the transformation method of Michael, Schucany
+  and Haas (1976): for each parameter set, \code{n} standard normal
+  deviates, then \code{n} uniforms, from R's random stream.
+
+  Vector arguments are recycled to the longest length. Values \eqn{x \le 0},
+  and parameters that are not positive and finite, give \code{NA}.
+}
+\value{
+  \code{dinvGauss} gives the density, \code{pinvGauss} the distribution
+  function, \code{qinvGauss} the quantiles and \code{rinvGauss} random values.
+}
+\references{
+  Michael, J. R., Schucany, W. R. and Haas, R. W. (1976). Generating random
+  variates using transformations with multiple roots. \emph{The American
+  Statistician} \bold{30}, 88--90.
+}
+\examples{
+dinvGauss(c(0.5, 1, 2), mean = 1, shape = 3)
+pinvGauss(7, 0.5, 5, lower.tail = FALSE)
+qinvGauss(c(1e-6, 0.5, 1 - 1e-6), 5, 20)
+qinvGauss(c(0, 1), 1, 1)
+set.seed(1)
+rinvGauss(5, mean = c(1, 10), shape = 2)
+}
+\keyword{distribution}
