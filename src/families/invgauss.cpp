@@ -166,21 +166,34 @@ double xinvGauss(double p, double mu, double lambda) {
     if (p == 0 || p == 1)  // the start is 0 or infinite: NewtonRoot reports it
         return NewtonRoot(classicStart(p, mu, lambda), 1, xinvGaussCallback, finvGaussCallback,
                           3e-8);
-    double c = mu / M_E;
-    igMean = M_E;
-    igShape = lambda / c;
-    double m = igMean, l = igShape;
+    double c = mu / M_E, m = M_E, l = lambda / c;
     double x0 = classicStart(p, m, l);
     double mode = logScaleMode(m, l);
     double atMode = lowerTail(mode, m, l);
+    DoubleFunction fn = xinvGaussCallback, slope = finvGaussCallback;
+    double start = x0;
+    bool classic = false;
     if (x0 > 0 && std::isfinite(x0)) {
         double atStart = lowerTail(x0, m, l);
-        if ((p <= atStart && atStart <= atMode) || (atMode <= atStart && atStart <= p))
-            return c * NewtonRoot(x0, 1, xinvGaussCallback, finvGaussCallback, 3e-8);
+        classic = (p <= atStart && atStart <= atMode) || (atMode <= atStart && atStart <= p);
     }
-    if (p <= atMode)
-        return c * NewtonRoot(lowerStart(p, mode, m, l), 1, lowerLogResidual, lowerLogSlope, 3e-8);
-    return c * NewtonRoot(upperStart(p, mode, m, l), 1, upperLogResidual, upperLogSlope, 3e-8);
+    if (!classic && p <= atMode) {
+        fn = lowerLogResidual;
+        slope = lowerLogSlope;
+        start = lowerStart(p, mode, m, l);
+    } else if (!classic) {
+        fn = upperLogResidual;
+        slope = upperLogSlope;
+        start = upperStart(p, mode, m, l);
+    }
+    // The callbacks solve the scaled problem; afterwards they see mu and
+    // lambda again.
+    igMean = m;
+    igShape = l;
+    double root = NewtonRoot(start, 1, fn, slope, 3e-8);
+    igMean = mu;
+    igShape = lambda;
+    return c * root;
 }
 
 // With w = mu y / (2 lambda), the smaller root of the transformation is

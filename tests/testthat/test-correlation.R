@@ -152,3 +152,11 @@ test_that("summaries: series moments, median, grid mode, and the rows the librar
   expect_equal(unlist(sPearson(7, -1)[c("mean", "median", "mode", "variance")]),
                c(mean = -1, median = -1, mode = -1, variance = 0))
 })
+
+test_that("entry points and scalar functions are exported by name", {
+  for (e in c("dcorrR", "pcorrR", "ucorrR", "qcorrR", "rcorrR", "scorrR",
+              "_Z12fcorrelationddi", "_Z12pcorrelationddi", "_Z12qcorrelationddi",
+              "_Z12xcorrelationddi", "_Z12rcorrelationPdidi", "_Z20fcorrelationCallbackd",
+              "_Z20xcorrelationCallbackd"))
+    expect_true(is.loaded(e, PACKAGE = "Velmora"), info = e)
+})

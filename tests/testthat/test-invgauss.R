@@ -148,3 +148,10 @@ test_that("variates of an invalid set are NA and still take their normals", {
   # extreme shape ratios keep the variates inside the support
   expect_true(all(rinvGauss(50, 1, 1e-17) > 0))
 })
+
+test_that("entry points and scalar functions are exported by name", {
+  for (e in c("dinvGaussR", "pinvGaussR", "uinvGaussR", "qinvGaussR", "rinvGaussR",
+              "_Z9finvGaussddd", "_Z9pinvGaussddd", "_Z9qinvGaussddd", "_Z9xinvGaussddd",
+              "_Z9rinvGaussPdidd", "_Z17finvGaussCallbackd", "_Z17xinvGaussCallbackd"))
+    expect_true(is.loaded(e, PACKAGE = "Velmora"), info = e)
+})
