@@ -28,11 +28,23 @@ struct TailTerms {
     double a, logSecond;
 };
 
+// Beyond 2 lambda / mu = 1e6 the sum of the two large logarithms would lose
+// more than e 2^-52 of its value. There b >= 2 sqrt(lambda / mu) > 1414, and
+// since b^2 - a^2 = 2e the term is phi(a) times the Mills ratio
+// Phi(-b) / phi(b) = (1 - b^-2 + 3 b^-4 - 15 b^-6 ...) / b, whose next term
+// is below 1e-22.
 TailTerms tailTerms(double x, double mu, double lambda) {
     double s = std::sqrt(lambda / x);
+    double e = 2 * lambda / mu, b = s * (x / mu + 1);
     TailTerms t;
     t.a = s * (x / mu - 1);
-    t.logSecond = 2 * lambda / mu + Rf_pnorm5(-s * (x / mu + 1), 0, 1, 1, 1);
+    if (e <= 1e6) {
+        t.logSecond = e + Rf_pnorm5(-b, 0, 1, 1, 1);
+    } else {
+        double w = 1 / (b * b);
+        t.logSecond = -t.a * t.a / 2 - 0.9189385332046728 - std::log(b) +
+                      std::log1p(-w * (1 - 3 * w * (1 - 5 * w)));
+    }
     return t;
 }
 
@@ -89,21 +101,26 @@ double upperLogSlope(double x) {
     return std::exp(logDensity(x, igMean, igShape) - logUpperTail(x, igMean, igShape));
 }
 
-// Start of the log-tail iteration: from the mode of ln X, halve (lower tail)
-// or double (upper tail) x until it passes the root, so that the start lies
-// within a factor 2 of the root on the side from which Newton's method on
-// that concave log tail moves monotonically. 2200 steps take any double to 0
-// or to infinity.
+// Start of the log-tail iteration: from the mode of ln X, step ln x down
+// (lower tail) or up (upper tail) until it passes the root, so that the start
+// lies on the side from which Newton's method on that concave log tail moves
+// monotonically, and at most one step from the root. The step is ln 2, or
+// the standard deviation of ln X, about sqrt(mu / lambda), where that is
+// smaller: a start many deviations out would take the iteration where the
+// log tails, of order lambda / mu, have lost their digits. 2200 steps reach
+// any target of a wide distribution and 40 deviations of a narrow one.
+double tailStep(double mu, double lambda) { return std::fmin(M_LN2, std::sqrt(mu / lambda)); }
+
 double lowerStart(double p, double mode, double mu, double lambda) {
-    double x = mode, target = std::log(p);
-    for (int i = 0; i < 2200 && logLowerTail(x, mu, lambda) > target; ++i) x /= 2;
-    return x;
+    double y = std::log(mode), step = tailStep(mu, lambda), target = std::log(p);
+    for (int i = 0; i < 2200 && logLowerTail(std::exp(y), mu, lambda) > target; ++i) y -= step;
+    return std::exp(y);
 }
 
 double upperStart(double p, double mode, double mu, double lambda) {
-    double x = mode, target = std::log1p(-p);
-    for (int i = 0; i < 2200 && logUpperTail(x, mu, lambda) > target; ++i) x *= 2;
-    return x;
+    double y = std::log(mode), step = tailStep(mu, lambda), target = std::log1p(-p);
+    for (int i = 0; i < 2200 && logUpperTail(std::exp(y), mu, lambda) > target; ++i) y += step;
+    return std::exp(y);
 }
 
 // The classic start: a lognormal quantile of the same mean and shape ratio

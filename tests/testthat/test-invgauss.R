@@ -52,6 +52,11 @@ test_that("the tails are right across 2 lambda / mu = 709.196..., where exp() ov
   }
   expect_equal(pinvGauss(1, 1, 709 / 2), 0.5106, tolerance = 1e-4)
   expect_false(anyNA(pinvGauss(c(0.9, 1, 1.1), 1, c(354.6, 1e4, 1e8))))
+  # at x = mu the second term is phi(0) times the Mills ratio of b = 2 sqrt(lambda / mu)
+  l <- c(1e5, 1e7, 1e12, 1e20, 1e100)
+  second <- dnorm(0) / (2 * sqrt(l)) * (1 - 1 / (4 * l))
+  expect_equal(pinvGauss(1, 1, l) - 0.5, second, tolerance = 1e-6)
+  expect_equal(0.5 - pinvGauss(1, 1, l, lower.tail = FALSE), second, tolerance = 1e-6)
 })
 
 test_that("values outside the support and invalid parameters give NA", {
@@ -88,6 +93,9 @@ test_that("quantiles are right to 1e-6 over the whole range of p", {
   expect_equal(qinvGauss(1e-4, 1, 3), 0.1466, tolerance = 1e-3)
   expect_equal(qinvGauss(1 - 1e-6, 5, 20), 34.11, tolerance = 1e-3)
   expect_equal(qinvGauss(1e-6, 1, 3), ig_quantile(1e-6, 1, 3), tolerance = 1e-6)
+  # narrow distributions: the quantiles are mu (1 + z sqrt(mu / lambda)) nearly
+  z <- qnorm(c(1e-10, 0.5, 1 - 1e-10))
+  expect_equal(qinvGauss(c(1e-10, 0.5, 1 - 1e-10), 1, 1e20) - 1, z * 1e-10, tolerance = 1e-3)
   # far beyond 1e-10 the quantile still answers
   expect_equal(pinvGauss(qinvGauss(1e-300, 1, 1), 1, 1), 1e-300, tolerance = 1e-5)
 })
