@@ -81,8 +81,7 @@ double logUpperTail(double x, double mu, double lambda) {
 }
 
 // Mode of the density of ln X: the root of lambda x^2 + mu^2 x - lambda mu^2.
-// ln X is log-concave, so its tails are too, and Newton's method on the log
-// tail probabilities converges from there for every target.
+// ln X is log-concave, so the logarithms of its tails are concave in ln x.
 double logScaleMode(double mu, double lambda) {
     double c = mu / (2 * lambda);
     return mu / (c + std::sqrt(1 + c * c));
@@ -107,8 +106,8 @@ double upperLogSlope(double x) {
 // monotonically, and at most one step from the root. The step is ln 2, or
 // the standard deviation of ln X, about sqrt(mu / lambda), where that is
 // smaller: a start many deviations out would take the iteration where the
-// log tails, of order lambda / mu, have lost their digits. 2200 steps reach
-// any target of a wide distribution and 40 deviations of a narrow one.
+// log tails, of order lambda / mu, have lost their digits. The bound of 2200
+// steps is far beyond what any target needs (40 deviations reach 1e-308).
 double tailStep(double mu, double lambda) { return std::fmin(M_LN2, std::sqrt(mu / lambda)); }
 
 double lowerStart(double p, double mode, double mu, double lambda) {
