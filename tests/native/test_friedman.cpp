@@ -121,7 +121,9 @@ TEST(FriedmanTables, ExportedByNameWithTheirLayoutAndCounts) {
 TEST(FriedmanTables, SmallDesignsEqualTheEnumerationEntryByEntry) {
     for (const Design& d : kStored) {
         // The larger designs take seconds each: tools/check-friedman-tables.
-        if (!(d.r == 3 || (d.r == 4 && d.n <= 12) || (d.r == 5 && d.n <= 6) || d.r <= 9)) continue;
+        if (!(d.r == 3 || (d.r == 4 && d.n <= 12) || (d.r == 5 && d.n <= 6) ||
+              (d.n == 2 && d.r <= 9)))
+            continue;
         SCOPED_TRACE(testing::Message() << "r = " << d.r << ", n = " << d.n);
         const unsigned char* t = tableBytes(d.r, d.n);
         FriedmanDistribution* e = FriedmanEnumerate(d.r, d.n);
