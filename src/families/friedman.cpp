@@ -16,8 +16,10 @@ FriedmanCache* FriedmanCurrentGlobal = nullptr;
 
 namespace {
 
-// A type list holds at most kListSize - 1 patterns.
+// A type list holds at most kListSize - 1 patterns, found through an
+// open-addressing index of kIndexSize slots.
 const int kListSize = 20000;
+const int kIndexSize = 1 << 16;
 
 // One rank-sum pattern: the running sums of (doubled) centred ranks per
 // treatment, sorted by absolute value, their sum of squares, and the number
@@ -28,12 +30,26 @@ struct FriedmanType {
     double frequency;
 };
 
-// Slots for kListSize patterns, with r ints of vector storage per slot.
+// Slots for kListSize patterns, with r ints of vector storage per slot, and
+// the index: list positions by hash, -1 where free.
 struct FriedmanTypeList {
     FriedmanType* types;
     int* storage;
+    int* index;
     int count;
 };
+
+void emptyList(FriedmanTypeList* list) {
+    list->count = 0;
+    std::fill(list->index, list->index + kIndexSize, -1);
+}
+
+unsigned typeHash(const int* vector, int sumOfSquares, int r, int n) {
+    unsigned h = static_cast<unsigned>(sumOfSquares) * 2654435761u;
+    if (n != 2)
+        for (int i = 0; i < r; ++i) h = (h ^ static_cast<unsigned>(vector[i])) * 16777619u;
+    return (h ^ (h >> 15)) & (kIndexSize - 1);
+}
 
 // new without the handler: null on exhaustion, so that the caller can release
 // what it holds before reporting it through freeStoreException.
@@ -91,19 +107,22 @@ void sortByAbsolute(int* v, int r) {
     }
 }
 
-// Adds the candidate's frequency to an equal pattern of the list, or appends
+// Adds the candidate's frequency to the equal pattern of the list, or appends
 // it. Returns 0 when it would be the kListSize-th pattern. With two blocks the
-// sum of squares decides equality, as no further block follows.
+// sum of squares decides equality, as no further block follows. The index
+// finds the one equal pattern a scan from the list's start would find.
 int InsertTypeInList(FriedmanTypeList* list, const int* vector, int sumOfSquares, double frequency,
                      int r, int n) {
-    for (int k = 0; k < list->count; ++k) {
-        FriedmanType& V = list->types[k];
+    unsigned h = typeHash(vector, sumOfSquares, r, n);
+    for (; list->index[h] >= 0; h = (h + 1) & (kIndexSize - 1)) {
+        FriedmanType& V = list->types[list->index[h]];
         if (V.sumOfSquares != sumOfSquares) continue;
         if (n != 2 && !std::equal(vector, vector + r, V.vector)) continue;
         V.frequency += frequency;
         return 1;
     }
     if (list->count >= kListSize - 1) return 0;
+    list->index[h] = list->count;
     FriedmanType& U = list->types[list->count];
     U.vector = list->storage + static_cast<long>(list->count) * r;
     std::copy(vector, vector + r, U.vector);
@@ -265,10 +284,11 @@ FriedmanDistribution* FriedmanEnumerate(int r, int n) {
     int* base = reinterpret_cast<int*>(S_alloc(r, sizeof(int)));
     for (int i = 0; i < r; ++i) base[i] = r % 2 ? i - (r - 1) / 2 : 2 * i - (r - 1);
 
-    // All working memory in one block: two lists and a sort index.
+    // All working memory in one block: two lists with their indexes and a
+    // sort order.
     long slots = 2L * kListSize;
     long bytes = slots * static_cast<long>(sizeof(FriedmanType)) +
-                 (slots * r + kListSize) * static_cast<long>(sizeof(int));
+                 (slots * r + 2L * kIndexSize + kListSize) * static_cast<long>(sizeof(int));
     char* pool = new char[bytes];
     FriedmanType* slotTypes = reinterpret_cast<FriedmanType*>(pool);
     int* slotInts = reinterpret_cast<int*>(slotTypes + slots);
@@ -276,9 +296,10 @@ FriedmanDistribution* FriedmanEnumerate(int r, int n) {
     for (int k = 0; k < 2; ++k) {
         lists[k].types = slotTypes + static_cast<long>(k) * kListSize;
         lists[k].storage = slotInts + static_cast<long>(k) * kListSize * r;
-        lists[k].count = 0;
+        lists[k].index = slotInts + slots * r + static_cast<long>(k) * kIndexSize;
+        emptyList(&lists[k]);
     }
-    int* order = slotInts + slots * r;
+    int* order = slotInts + slots * r + 2L * kIndexSize;
 
     FriedmanTypeList* current = &lists[0];
     FriedmanTypeList* next = &lists[1];
@@ -287,7 +308,7 @@ FriedmanDistribution* FriedmanEnumerate(int r, int n) {
     InsertTypeInList(current, base, baseSquares, 1, r, n);
 
     for (int pass = 1; pass < n; ++pass) {
-        next->count = 0;
+        emptyList(next);
         for (int t = 0; t < current->count; ++t) {
             const FriedmanType& T = current->types[t];
             const void* vmax = vmaxget();
@@ -303,7 +324,8 @@ FriedmanDistribution* FriedmanEnumerate(int r, int n) {
                     u[i] = T.vector[i] + p[i];
                     squares += u[i] * u[i];
                 }
-                sortByAbsolute(u, r);
+                // With two blocks only the sum of squares is compared.
+                if (n != 2) sortByAbsolute(u, r);
                 if (!InsertTypeInList(next, u, squares, T.frequency, r, n)) {
                     delete[] pool;
                     Rf_error("\nInernal error in InsertTypeInList()");

@@ -118,12 +118,10 @@ TEST(FriedmanTables, ExportedByNameWithTheirLayoutAndCounts) {
     EXPECT_EQ(FriedmanData3_2.entry[2].value, 6);
 }
 
-TEST(FriedmanTables, SmallDesignsEqualTheEnumerationEntryByEntry) {
+// All designs, r = 11 (40 million rankings) included, take about a second and
+// a half; tools/check-friedman-tables also compares the generated source.
+TEST(FriedmanTables, EqualTheEnumerationEntryByEntry) {
     for (const Design& d : kStored) {
-        // The larger designs take seconds each: tools/check-friedman-tables.
-        if (!(d.r == 3 || (d.r == 4 && d.n <= 12) || (d.r == 5 && d.n <= 6) ||
-              (d.n == 2 && d.r <= 9)))
-            continue;
         SCOPED_TRACE(testing::Message() << "r = " << d.r << ", n = " << d.n);
         const unsigned char* t = tableBytes(d.r, d.n);
         FriedmanDistribution* e = FriedmanEnumerate(d.r, d.n);
