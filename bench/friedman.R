@@ -24,7 +24,7 @@ report <- function(what, seconds, peer = NULL, peerName = "") {
 # pFriedman, r = 4 and N = 6 (exact, cached after the first element), on
 # attainable and intermediate values; base R's friedman.test uses pchisq.
 x <- runif(n, 0, 18)
-pFriedman(1, 4, 6)
+invisible(pFriedman(1, 4, 6))  # builds the cache
 tFr <- per_element(pFriedman(x, 4, 6), n)
 tFrUpper <- per_element(pFriedman(x, 4, 6, lower.tail = FALSE), n)
 tChisq <- per_element(pchisq(x, 3), n)

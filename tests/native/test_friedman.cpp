@@ -286,3 +286,17 @@ TEST(FriedmanExact, ExhaustedMemoryDuringTheEnumerationReleasesEverything) {
         EXPECT_EQ(leaked, 0);
     }
 }
+
+TEST(FriedmanExact, TypeListOverflowReleasesEverything) {
+    // r = 8, n = 3 needs more than 19999 patterns after the second block.
+    std::string message;
+    message.reserve(64);
+    liveCount = 0;
+    tracking = true;
+    message = rhost::rErrorOf([] { FriedmanExact(8, 3); });
+    tracking = false;
+    EXPECT_EQ(message, "\nInernal error in InsertTypeInList()");
+    int leaked = 0;
+    for (int i = 0; i < liveCount; ++i) leaked += live[i] != message.data();
+    EXPECT_EQ(leaked, 0);
+}
