@@ -4,6 +4,7 @@
 // a beta approximation of Kendall's W (Friedman, J. Amer. Statist. Assoc.,
 // 1937) with a continuity correction.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <new>
 
@@ -124,7 +125,7 @@ int InsertTypeInList(FriedmanTypeList* list, const int* vector, int sumOfSquares
     if (list->count >= kListSize - 1) return 0;
     list->index[h] = list->count;
     FriedmanType& U = list->types[list->count];
-    U.vector = list->storage + static_cast<long>(list->count) * r;
+    U.vector = list->storage + static_cast<long long>(list->count) * r;
     std::copy(vector, vector + r, U.vector);
     U.sumOfSquares = sumOfSquares;
     U.frequency = frequency;
@@ -286,20 +287,21 @@ FriedmanDistribution* FriedmanEnumerate(int r, int n) {
 
     // All working memory in one block: two lists with their indexes and a
     // sort order.
-    long slots = 2L * kListSize;
-    long bytes = slots * static_cast<long>(sizeof(FriedmanType)) +
-                 (slots * r + 2L * kIndexSize + kListSize) * static_cast<long>(sizeof(int));
+    long long slots = 2LL * kListSize;
+    long long ints = slots * r + 2LL * kIndexSize + kListSize;
+    long long bytes = slots * static_cast<long long>(sizeof(FriedmanType)) +
+                      ints * static_cast<long long>(sizeof(int));
     char* pool = new char[bytes];
     FriedmanType* slotTypes = reinterpret_cast<FriedmanType*>(pool);
     int* slotInts = reinterpret_cast<int*>(slotTypes + slots);
     FriedmanTypeList lists[2];
     for (int k = 0; k < 2; ++k) {
-        lists[k].types = slotTypes + static_cast<long>(k) * kListSize;
-        lists[k].storage = slotInts + static_cast<long>(k) * kListSize * r;
-        lists[k].index = slotInts + slots * r + static_cast<long>(k) * kIndexSize;
+        lists[k].types = slotTypes + static_cast<long long>(k) * kListSize;
+        lists[k].storage = slotInts + static_cast<long long>(k) * kListSize * r;
+        lists[k].index = slotInts + slots * r + static_cast<long long>(k) * kIndexSize;
         emptyList(&lists[k]);
     }
-    int* order = slotInts + slots * r + 2L * kIndexSize;
+    int* order = slotInts + slots * r + 2LL * kIndexSize;
 
     FriedmanTypeList* current = &lists[0];
     FriedmanTypeList* next = &lists[1];
@@ -476,11 +478,14 @@ double xfrie(double p, int r, int n, int rho) {
     return rho ? X / (R - 1) - 1 : X;
 }
 
+// The first of the 128 grid points with the largest probability. Exact
+// probabilities are differences of stored tails, so equal ones may differ in
+// their last bits: a point must exceed the best so far by more than that.
 double modefrie(int r, int n) {
     double best = 0, mode = 0, top = n * (r - 1.0);
     for (int k = 0; k < 128; ++k) {
         double x = k * top / 127, f = ffrie(x, r, n, 0);
-        if (f > best) {
+        if (f > best + 64 * DBL_EPSILON * best) {
             best = f;
             mode = x;
         }

@@ -154,6 +154,9 @@ test_that("summaries carry exact moments", {
                  moments(brute_friedman(design[1], design[2])), tolerance = 1e-9)
   }
   expect_equal(sFriedman(3, 2)$median, 1)
+  # P(S = 2) and P(S = 6) are equal for r = 3, n = 2: the mode is the first
+  # grid point on S = 2, whatever the rounding of the two.
+  expect_equal(sFriedman(3, 2)$mode, 96 / 127)
   sp <- sSpearman(5)
   expect_equal(unlist(sp[c("mean", "median", "mode", "variance", "third", "fourth")]),
                c(mean = 0, median = 0, mode = 0, variance = 0.25, third = 0, fourth = 259 / 2000))
