@@ -256,3 +256,11 @@ test_that("the count comes before the flag in the native calls", {
           third = 0, fourth = 0, PACKAGE = "Velmora")
   expect_equal(s$fourth, 135 / 4)
 })
+
+test_that("entry points, scalar functions and exact-path routines are exported", {
+  names <- c("pFriedmanR", "uFriedmanR", "dFriedmanR", "qFriedmanR", "rFriedmanR", "sFriedmanR",
+             "_Z5pfriediii", "_Z5qfriediii", "_Z5ffriediii", "_Z5xfriediii", "_Z8modefrieii",
+             "_Z10medianfrieii", "_Z5rfriePdiiii", "_Z13FriedmanExactii",
+             "_Z15DoExactFriedmaniii", "_Z19ClearFriedmanGlobali")
+  for (name in names) expect_true(is.loaded(name, PACKAGE = "Velmora"), info = name)
+})
