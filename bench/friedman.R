@@ -7,12 +7,14 @@ suppressMessages(library(Velmora))
 set.seed(20261222)
 n <- 1e5
 
-per_element <- function(expr, count, times = 5) {
+# Best of `times` runs of `reps` repeated evaluations, per element.
+per_element <- function(expr, count, times = 5, reps = 20) {
   expr <- substitute(expr)
   env <- parent.frame()
   best <- Inf
-  for (i in seq_len(times)) best <- min(best, system.time(eval(expr, env))[["elapsed"]])
-  best / count
+  for (i in seq_len(times))
+    best <- min(best, system.time(for (k in seq_len(reps)) eval(expr, env))[["elapsed"]])
+  best / (count * reps)
 }
 report <- function(what, seconds, peer = NULL, peerName = "") {
   line <- sprintf("%-44s %10.1f ns/element", what, 1e9 * seconds)
@@ -39,7 +41,7 @@ rho <- 1 - 6 * D / (r * (r^2 - 1))
 pRho <- get("C_pRho", asNamespace("stats"))
 tSp <- per_element(pSpearman(rho, r), n)
 m <- 200
-tBase <- per_element(for (d in D[seq_len(m)]) .Call(pRho, d - 1, r, FALSE), m, times = 3)
+tBase <- per_element(for (d in D[seq_len(m)]) .Call(pRho, d - 1, r, FALSE), m, times = 3, reps = 1)
 stopifnot(isTRUE(all.equal(pSpearman(rho[1:m], r),
                            vapply(D[1:m], function(d) .Call(pRho, d - 1, r, FALSE), 0))))
 report("pSpearman(q, 9)", tSp, tBase, "stats exact (cor.test)")
