@@ -2,4 +2,41 @@
 #ifndef VELMORA_JOHNSON_H
 #define VELMORA_JOHNSON_H
 
+// One Johnson curve: z = gamma + delta * g((x - xi) / lambda), g chosen by
+// type (stored codes, 0-based; R passes and receives code + 1).
+struct JohnsonParms {
+    double gamma;
+    double delta;
+    double xi;
+    double lambda;
+    int type;
+};
+
+// Stored type codes.
+const int JohnsonSN = 0;  // normal: g(u) = u
+const int JohnsonSL = 1;  // lognormal: g(u) = ln u
+const int JohnsonSU = 2;  // unbounded: g(u) = asinh u
+const int JohnsonSB = 3;  // bounded: g(u) = ln(u / (1 - u))
+
+double pjohnson(double x, JohnsonParms parms);
+double qjohnson(double x, JohnsonParms parms);
+double fjohnson(double x, JohnsonParms parms);
+double xjohnson(double p, JohnsonParms parms);
+double xzjohnson(double z, JohnsonParms parms);
+double fpjohnson(double x, JohnsonParms parms);
+void rjohnson(double* buffer, int count, JohnsonParms parms);
+
+extern "C" {
+void dJohnsonR(double* x, double* gamma, double* delta, double* xi, double* lambda, int* type,
+               int* n, double* result);
+void pJohnsonR(double* x, double* gamma, double* delta, double* xi, double* lambda, int* type,
+               int* n, double* result);
+void uJohnsonR(double* x, double* gamma, double* delta, double* xi, double* lambda, int* type,
+               int* n, double* result);
+void qJohnsonR(double* p, double* gamma, double* delta, double* xi, double* lambda, int* type,
+               int* n, double* result);
+void rJohnsonR(double* gamma, double* delta, double* xi, double* lambda, int* type, int* n,
+               int* M, double* result);
+}
+
 #endif
