@@ -41,8 +41,13 @@
 # Recycles and types the arguments: names in `integer` become integers,
 # names in `flag` become 0/1 integers.
 .velm_prepare <- function(args, integer = character(), flag = character()) {
+  # Whole numbers are checked before recycling, on the shorter vectors.
+  for (name in intersect(integer, names(args))) {
+    x <- args[[name]]
+    if (is.numeric(x) || is.logical(x)) args[[name]] <- .velm_integer(as.double(x), name)
+  }
   args <- .velm_recycle(args)
-  for (name in integer) args[[name]] <- .velm_integer(args[[name]], name)
+  for (name in integer) args[[name]] <- as.integer(args[[name]])
   for (name in flag) args[[name]] <- as.integer(args[[name]] != 0)
   args
 }
@@ -54,6 +59,11 @@
                       after = character()) {
   args <- .velm_prepare(args, integer, flag)
   len <- if (length(args)) length(args[[1L]]) else 0L
+  if (len > 0L && !any(vapply(args, anyNA, NA))) {
+    native <- c(args[setdiff(names(args), after)], list(count = len), args[after],
+                list(result = double(len)))
+    return(.velm_C(entry, native)$result)
+  }
   out <- rep(NA_real_, len)
   ok <- Reduce(`&`, lapply(args, function(x) !is.na(x)), rep(TRUE, len))
   if (!any(ok)) return(out)
