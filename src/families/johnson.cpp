@@ -67,10 +67,10 @@ double fjohnson(double x, JohnsonParms parms) {
     return Rf_dnorm4(parms.gamma + parms.delta * transform(u, parms.type), 0, 1, 0) * factor;
 }
 
-// sinh v as (e e - 1) / (e + e) with e = exp v, one exponential; where e e
-// overflows (v > 354: tiny delta, or z = +Inf at p = 1) by the library's
-// sinh, and e / (e + 1) as 1 / (1 + 1 / e) for v > 0 so that it stays
-// finite where exp v overflows.
+// sinh v as (e e - 1) / (e + e) with e = exp v, one exponential, and by the
+// library's sinh where e e overflows (v > 354: tiny delta, or z = +Inf at
+// p = 1); e / (e + 1) as 1 / (1 + exp(-v)) for v > 0, finite where exp v
+// overflows.
 double xzjohnson(double z, JohnsonParms parms) {
     double v = (z - parms.gamma) / parms.delta;
     switch (parms.type) {
@@ -82,9 +82,11 @@ double xzjohnson(double z, JohnsonParms parms) {
             if (!R_finite(s)) s = std::sinh(v);
             return parms.xi + parms.lambda * s;
         }
-        case JohnsonSB:
+        case JohnsonSB: {
             if (v > 0) return parms.xi + parms.lambda / (1 + std::exp(-v));
-            return parms.xi + parms.lambda * std::exp(v) / (std::exp(v) + 1);
+            double e = std::exp(v);
+            return parms.xi + parms.lambda * e / (e + 1);
+        }
         default:
             return parms.xi + parms.lambda * v;
     }
