@@ -18,6 +18,12 @@ JohnsonParms fromR(double gamma, double delta, double xi, double lambda, int typ
     return parms;
 }
 
+// An element-wise entry point's scalar call on the curve of element i.
+template <double (*F)(double, JohnsonParms)>
+double onCurve(double x, double gamma, double delta, double xi, double lambda, int type) {
+    return F(x, fromR(gamma, delta, xi, lambda, type));
+}
+
 // asinh by its library routine: ln(u + sqrt(u^2 + 1)) cancels to ln 0 for
 // large negative u and overflows to +Inf below -1e154.
 double transform(double u, int type) {
@@ -476,17 +482,6 @@ double cm4johnson(double z) {
     return d * d * d * d * Rf_dnorm4(z, 0, 1, 0);
 }
 
-double gridMode(double low, double high) {
-    double step = (high - low) / 127, x = low, best = -1, mode = 0;
-    for (int k = 0; k < 128; ++k, x += step) {
-        double f = fjohnsoncurrent(x);
-        if (f > best) {
-            best = f;
-            mode = x;
-        }
-    }
-    return mode;
-}
 
 }  // namespace
 
@@ -523,7 +518,7 @@ void sJohnson(JohnsonParms parms, double* mean, double* median, double* mode, do
             double low = xjohnson(0.001, parms), high = xjohnson(0.999, parms);
             *mean = xi - lambda * std::sqrt(w) * std::sinh(Omega);
             *median = xi - lambda * std::sinh(Omega);
-            *mode = gridMode(low, high);
+            *mode = FindDistributionMode(low, high, fjohnsoncurrent);
             *variance = (lambda * lambda / 2) * (w - 1) * (w * std::cosh(2 * Omega) + 1);
             *third = -(lambda * lambda * lambda / 4) * std::sqrt(w) * (w - 1) * (w - 1) *
                      (w * (w + 2) * std::sinh(3 * Omega) + 3 * std::sinh(Omega));
@@ -535,7 +530,7 @@ void sJohnson(JohnsonParms parms, double* mean, double* median, double* mode, do
         }
         case JohnsonSB: {
             double low = xjohnson(0.001, parms), high = xjohnson(0.999, parms);
-            *mode = gridMode(low, high);
+            *mode = FindDistributionMode(low, high, fjohnsoncurrent);
             *mean = Integral(-kScoreRange, kScoreRange, xfjohnson, 0.0001);
             currentJohnsonMean = *mean;
             *variance = Integral(-kScoreRange, kScoreRange, cm2johnson, 0.0001);
@@ -553,42 +548,22 @@ extern "C" {
 
 void dJohnsonR(double* x, double* gamma, double* delta, double* xi, double* lambda, int* type,
                int* n, double* result) {
-    velmora::mapElements(
-        *n, result,
-        [](double x, double g, double d, double xi, double l, int t) {
-            return fjohnson(x, fromR(g, d, xi, l, t));
-        },
-        x, gamma, delta, xi, lambda, type);
+    velmora::mapElements(*n, result, onCurve<fjohnson>, x, gamma, delta, xi, lambda, type);
 }
 
 void pJohnsonR(double* x, double* gamma, double* delta, double* xi, double* lambda, int* type,
                int* n, double* result) {
-    velmora::mapElements(
-        *n, result,
-        [](double x, double g, double d, double xi, double l, int t) {
-            return pjohnson(x, fromR(g, d, xi, l, t));
-        },
-        x, gamma, delta, xi, lambda, type);
+    velmora::mapElements(*n, result, onCurve<pjohnson>, x, gamma, delta, xi, lambda, type);
 }
 
 void uJohnsonR(double* x, double* gamma, double* delta, double* xi, double* lambda, int* type,
                int* n, double* result) {
-    velmora::mapElements(
-        *n, result,
-        [](double x, double g, double d, double xi, double l, int t) {
-            return qjohnson(x, fromR(g, d, xi, l, t));
-        },
-        x, gamma, delta, xi, lambda, type);
+    velmora::mapElements(*n, result, onCurve<qjohnson>, x, gamma, delta, xi, lambda, type);
 }
 
 void qJohnsonR(double* p, double* gamma, double* delta, double* xi, double* lambda, int* type,
                int* n, double* result) {
-    velmora::mapElements(
-        *n, result,
-        [](double p, double g, double d, double xi, double l, int t) {
-            return xjohnson(p, fromR(g, d, xi, l, t));
-        },
-        p, gamma, delta, xi, lambda, type);
+    velmora::mapElements(*n, result, onCurve<xjohnson>, p, gamma, delta, xi, lambda, type);
 }
 
 void rJohnsonR(double* gamma, double* delta, double* xi, double* lambda, int* type, int* n,
