@@ -26,35 +26,72 @@ const double kTolerance = 0.0001;
 const double kFloor = 1.000001;  // the smallest quantile returned
 
 // Romberg's scheme of Integral (the same points, table and relative test),
-// over a callable, except that the test must hold at two successive levels:
-// a single agreement at a low level can be a coincidence.
-template <class Fn>
-double rombergTwoLevel(double a, double b, Fn fn) {
+// except that the test must hold at two successive levels: a single agreement
+// at a low level can be a coincidence. One table per integral, so that two
+// integrals over the same points can share their evaluations.
+struct RombergTable {
     double T[16][16];
+    bool heldBefore;
+    bool done;
+    double value;
+};
+
+void rombergStart(RombergTable& r, double fa, double fb, double L) {
+    r.T[0][0] = (fa + fb) * L / 2;
+    r.heldBefore = false;
+    r.done = false;
+}
+
+// Level k from the sum S of the new points; marks the table done when it stops.
+void rombergLevel(RombergTable& r, int k, double S, double L, double intervals) {
+    double (*T)[16] = r.T;
+    T[k][0] = T[k - 1][0] / 2 + S * L / intervals;
+    double power = 1;
+    for (int j = 1; j <= k; ++j) {
+        power *= 4;
+        T[k][j] = (power * T[k][j - 1] - T[k - 1][j - 1]) / (power - 1);
+    }
+    bool holds = std::fabs((T[k][k] - T[k - 1][k - 1]) / T[k][k]) < kTolerance;
+    if ((holds && r.heldBefore) || k == 15) {
+        r.done = true;
+        r.value = T[k][k];
+    }
+    r.heldBefore = holds;
+}
+
+// fn(t, out, live) writes the integrands that are still live (out[j] where
+// live[j]) at t; tables[j] ends with the integral of integrand j. Each table
+// stops on its own test, with the value it would have alone.
+template <int N, class Fn>
+void romberg(double a, double b, Fn fn, RombergTable* tables) {
+    bool live[N];
+    double fa[N], fb[N], v[N], S[N];
+    for (int j = 0; j < N; ++j) live[j] = true;
     double L = b - a;
-    double fa = fn(a);
-    double fb = fn(b);
-    T[0][0] = (fa + fb) * L / 2;
+    fn(a, fa, live);
+    fn(b, fb, live);
+    for (int j = 0; j < N; ++j) rombergStart(tables[j], fa[j], fb[j], L);
     double intervals = 1;
-    bool heldBefore = false;
     for (int k = 1; k <= 15; ++k) {
         intervals *= 2;
         double H = L / intervals;
-        double S = 0;
         double x = b - H;
         long points = 1L << (k - 1);
-        for (long m = 0; m < points; ++m, x -= 2 * H) S += fn(x);
-        T[k][0] = T[k - 1][0] / 2 + S * L / intervals;
-        double power = 1;
-        for (int j = 1; j <= k; ++j) {
-            power *= 4;
-            T[k][j] = (power * T[k][j - 1] - T[k - 1][j - 1]) / (power - 1);
+        for (int j = 0; j < N; ++j) S[j] = 0;
+        for (long m = 0; m < points; ++m, x -= 2 * H) {
+            fn(x, v, live);
+            for (int j = 0; j < N; ++j)
+                if (live[j]) S[j] += v[j];
         }
-        bool holds = std::fabs((T[k][k] - T[k - 1][k - 1]) / T[k][k]) < kTolerance;
-        if ((holds && heldBefore) || k == 15) return T[k][k];
-        heldBefore = holds;
+        bool any = false;
+        for (int j = 0; j < N; ++j) {
+            if (!live[j]) continue;
+            rombergLevel(tables[j], k, S[j], L, intervals);
+            live[j] = !tables[j].done;
+            any = any || live[j];
+        }
+        if (!any) return;
     }
-    return T[15][15];
 }
 
 // The integration variable is t = ln y, over which the integrands are smooth
@@ -62,35 +99,64 @@ double rombergTwoLevel(double a, double b, Fn fn) {
 double lowerRange(int df) { return std::log(Rf_qchisq(kTail, df, 1, 0)); }
 double upperRange(int df) { return std::log(Rf_qchisq(1 - kTail, df, 1, 0)); }
 
+// The integrands share the difference F(xy) - F(y), the costly part.
+double chisqDifference(int df, double x, double y) {
+    return Rf_pchisq(x * y, df, 1, 0) - Rf_pchisq(y, df, 1, 0);
+}
+
 // k f(y) (F(xy) - F(y))^(k - 1) dy with dy = y dt; exp(c + (df/2 - 1) ln y - y/2)
 // is k f(y). The power is 1 for k = 1, also where the difference is 0.
-double pmaxfratioIntegrand(int df, int k, double t, double x, double c) {
+double pmaxfratioIntegrand(int df, int k, double t, double d, double c) {
     double y = std::exp(t);
-    double d = Rf_pchisq(x * y, df, 1, 0) - Rf_pchisq(y, df, 1, 0);
     double power = k == 1 ? 0 : (k - 1.0) * std::log(d);
     return std::exp(power + (df / 2.0) * t + c - y / 2);
 }
 
 // k (k - 1) f(y) y f(xy) (F(xy) - F(y))^(k - 2) dy, again with dy = y dt.
-double fmaxfratioIntegrand(int df, int k, double t, double x, double c) {
+double fmaxfratioIntegrand(int df, int k, double t, double d, double x, double c) {
     double y = std::exp(t);
-    double d = Rf_pchisq(x * y, df, 1, 0) - Rf_pchisq(y, df, 1, 0);
     return std::exp((k - 2.0) * std::log(std::fabs(d)) + df * t + (df / 2.0 - 1) * std::log(x) +
                     c - y * (1 + x) / 2);
 }
 
+double lowerTailConstant(int df, int k) {
+    return std::log(static_cast<double>(k)) - (df / 2.0) * kLn2 - loggamma(df / 2.0);
+}
+
+double densityConstant(int df, int k) {
+    return std::log(k * (k - 1.0)) - df * kLn2 - 2 * loggamma(df / 2.0);
+}
+
 double pmaxfratioIntegral(int df, int k, double x) {
-    double c = std::log(static_cast<double>(k)) - (df / 2.0) * kLn2 - loggamma(df / 2.0);
-    return rombergTwoLevel(lowerRange(df), upperRange(df), [&](double t) {
-        return pmaxfratioIntegrand(df, k, t, x, c);
-    });
+    double c = lowerTailConstant(df, k);
+    RombergTable table;
+    romberg<1>(lowerRange(df), upperRange(df), [&](double t, double* out, const bool*) {
+        out[0] = pmaxfratioIntegrand(df, k, t, chisqDifference(df, x, std::exp(t)), c);
+    }, &table);
+    return table.value;
 }
 
 double fmaxfratioIntegral(int df, int k, double x) {
-    double c = std::log(k * (k - 1.0)) - df * kLn2 - 2 * loggamma(df / 2.0);
-    return rombergTwoLevel(lowerRange(df), upperRange(df), [&](double t) {
-        return fmaxfratioIntegrand(df, k, t, x, c);
-    });
+    double c = densityConstant(df, k);
+    RombergTable table;
+    romberg<1>(lowerRange(df), upperRange(df), [&](double t, double* out, const bool*) {
+        out[0] = fmaxfratioIntegrand(df, k, t, chisqDifference(df, x, std::exp(t)), x, c);
+    }, &table);
+    return table.value;
+}
+
+// Both integrals at once, for the Newton steps of the quantile: the values of
+// pmaxfratioIntegral and fmaxfratioIntegral, with the differences shared.
+void bothIntegrals(int df, int k, double x, double* lower, double* density) {
+    double cp = lowerTailConstant(df, k), cf = densityConstant(df, k);
+    RombergTable tables[2];
+    romberg<2>(lowerRange(df), upperRange(df), [&](double t, double* out, const bool* live) {
+        double d = chisqDifference(df, x, std::exp(t));
+        if (live[0]) out[0] = pmaxfratioIntegrand(df, k, t, d, cp);
+        if (live[1]) out[1] = fmaxfratioIntegrand(df, k, t, d, x, cf);
+    }, tables);
+    *lower = tables[0].value;
+    *density = tables[1].value;
 }
 
 bool invalid(double x, int df, int k) { return !(x > 0) || df <= 0 || k <= 0; }
@@ -199,7 +265,14 @@ double xmaxfratio(double p, int df, int k) {
     double prev = 1e6;
     bool converged = false;
     for (int step = 0; step < 22 && !converged; ++step) {
-        double delta = (p - pmaxfratio(x, df, k)) / fmaxfratio(x, df, k);
+        double lower, density;
+        if (x >= 1 && R_finite(x)) {
+            bothIntegrals(df, k, x, &lower, &density);
+        } else {
+            lower = pmaxfratio(x, df, k);
+            density = fmaxfratio(x, df, k);
+        }
+        double delta = (p - lower) / density;
         if (!(std::fabs(delta) <= prev)) break;  // a growing or undefined step is not taken
         double next = x + delta;
         prev = std::fabs(delta);
