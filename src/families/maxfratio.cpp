@@ -243,9 +243,12 @@ double qmaxfratio(double x, int df, int k) {
     return 1 - pmaxfratio(x, df, k);
 }
 
+// One variance (k = 1) gives the point 1, which has no density: the
+// integral's constant ln(k (k - 1)) is -Inf, so it is 0 without integrating
+// (a Romberg run on zeros never meets its test and takes all 15 levels).
 double fmaxfratio(double x, int df, int k) {
     if (invalid(x, df, k)) return R_NaReal;
-    if (x < 1) return 0;
+    if (x < 1 || k == 1) return 0;
     if (k == 2) return 2 * Rf_df(x, df, df, 0);
     if (std::isinf(x)) return 0;
     return fmaxfratioIntegral(df, k, x);
@@ -266,7 +269,7 @@ double xmaxfratio(double p, int df, int k) {
     bool converged = false;
     for (int step = 0; step < 22 && !converged; ++step) {
         double lower, density;
-        if (x >= 1 && R_finite(x)) {
+        if (x >= 1 && R_finite(x) && k != 1) {
             bothIntegrals(df, k, x, &lower, &density);
         } else {
             lower = pmaxfratio(x, df, k);

@@ -95,7 +95,7 @@ test_that("the quantile is never below 1.000001 and has its ends at p = 0 and 1"
   expect_equal(qmaxFratio(0.05, 10, 5, lower.tail = FALSE), qmaxFratio(0.95, 10, 5))
   expect_equal(qmaxFratio(log(0.3), 10, 5, log.p = TRUE), qmaxFratio(0.3, 10, 5))
   # k = 1: the ratio is always 1.
-  expect_equal(qmaxFratio(c(0.1, 0.9), 5, 1), c(1.000001, 1.000001), tolerance = 1e-6)
+  expect_equal(qmaxFratio(c(0.1, 0.9), 5, 1), c(1, 1), tolerance = 1e-6)
 })
 
 test_that("outside the support and at its ends", {
@@ -106,7 +106,11 @@ test_that("outside the support and at its ends", {
     expect_equal(dmaxFratio(x, 6, k), c(0, 0, 0))
   }
   expect_equal(pmaxFratio(1, 6, 5), 0)
+  # k = 1 is the point 1: no density, and a summary at once.
   expect_equal(pmaxFratio(c(1.5, 40), 6, 1), c(1, 1), tolerance = 1e-8)
+  expect_equal(dmaxFratio(c(1, 1.5), 6, 1), c(0, 0))
+  s <- smaxFratio(6, 1)
+  expect_equal(c(s$median, s$mode, s$variance), c(1, 1, 0), tolerance = 1e-6)
 })
 
 test_that("invalid arguments give NA, never an error or a hang", {
