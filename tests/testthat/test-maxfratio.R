@@ -187,3 +187,12 @@ test_that("the summary integrates the density over its central 98 %", {
   # No quantiles (df = 0, df > 160, k > 24): NA everywhere, at once.
   expect_true(all(is.na(unlist(s[3:5, 3:10]))))
 })
+
+test_that("entry points, scalar functions and the table are exported by name", {
+  names <- c("pmaxFratioR", "umaxFratioR", "dmaxFratioR", "qmaxFratioR", "rmaxFratioR",
+             "smaxFratioR", "_Z10pmaxfratiodii", "_Z10qmaxfratiodii", "_Z10fmaxfratiodii",
+             "_Z10xmaxfratiodii", "_Z10rmaxFratioPdiiiS_", "_Z10smaxFratioiiPdS_S_S_S_S_",
+             "_Z22GetClosestJohnsonParmsii")
+  for (e in names) expect_true(is.loaded(e, PACKAGE = "Velmora"), info = e)
+  expect_false(is.null(getNativeSymbolInfo("maxFratioJohnsonTable", "Velmora")$address))
+})
