@@ -67,18 +67,26 @@ double fjohnson(double x, JohnsonParms parms) {
     return Rf_dnorm4(parms.gamma + parms.delta * transform(u, parms.type), 0, 1, 0) * factor;
 }
 
-// sinh v and e / (e + 1) are formed so that they stay finite where exp v
-// overflows (tiny delta, or z = +Inf at p = 1).
+// sinh v as (e e - 1) / (e + e) with e = exp v, one exponential, and by the
+// library's sinh where e e overflows (v > 354: tiny delta, or z = +Inf at
+// p = 1); e / (e + 1) as 1 / (1 + exp(-v)) for v > 0, finite where exp v
+// overflows.
 double xzjohnson(double z, JohnsonParms parms) {
     double v = (z - parms.gamma) / parms.delta;
     switch (parms.type) {
         case JohnsonSL:
             return parms.xi + parms.lambda * std::exp(v);
-        case JohnsonSU:
-            return parms.xi + parms.lambda * std::sinh(v);
-        case JohnsonSB:
+        case JohnsonSU: {
+            double e = std::exp(v);
+            double s = (e * e - 1) / (e + e);
+            if (!R_finite(s)) s = std::sinh(v);
+            return parms.xi + parms.lambda * s;
+        }
+        case JohnsonSB: {
             if (v > 0) return parms.xi + parms.lambda / (1 + std::exp(-v));
-            return parms.xi + parms.lambda * std::exp(v) / (std::exp(v) + 1);
+            double e = std::exp(v);
+            return parms.xi + parms.lambda * e / (e + 1);
+        }
         default:
             return parms.xi + parms.lambda * v;
     }

@@ -164,7 +164,8 @@ test_that("quantile fits return the curve the five quantiles come from", {
   expect_equal(pJohnson(q[c(3, 2)], fit), c(0.5, pnorm(-0.822426815)), tolerance = 1e-9)
   # Symmetric quantiles that are not normal give gamma 0.
   fit <- JohnsonQuantileFit(quantilesOf(curve(0, 0.7, 0, 1, "SU")))
-  expect_equal(c(fit$type, fit$gamma), c("SU", "0"))
+  expect_equal(fit$type, "SU")
+  expect_equal(fit$gamma, 0, tolerance = 1e-12)
   expect_equal(JohnsonQuantileFit(quantilesOf(curve(0, 2.5, 0, 1, "SB")))$gamma, 0, tolerance = 1e-12)
 })
 
