@@ -1,0 +1,90 @@
+\name{Friedman}
+\alias{Friedman}
+\alias{dFriedman}
+\alias{pFriedman}
+\alias{qFriedman}
+\alias{rFriedman}
+\alias{sFriedman}
+\title{Null Distribution of Friedman's Rank Statistic}
+\description{
+  Point probability, distribution function, quantile function, random
+  variates and summary of the null distribution of Friedman's chi-square
+  statistic for \code{r} treatments ranked within each of \code{N} blocks.
+}
+\usage{
+dFriedman(x, r, N, log = FALSE)
+pFriedman(q, r, N, lower.tail = TRUE, log.p = FALSE)
+qFriedman(p, r, N, lower.tail = TRUE, log.p = FALSE)
+rFriedman(n, r, N)
+sFriedman(r, N)
+}
+\arguments{
+  \item{x, q}{vector of values of the statistic, on the chi-square scale
+    \eqn{12 S / (N r (r + 1))}{12 S / (N r (r + 1))}.}
+  \item{p}{vector of probabilities.}
+  \item{n}{number of variates; if \code{length(n) > 1}, the length is taken.}
+  \item{r}{number of treatments, a whole number of at least 3.}
+  \item{N}{number of blocks, a whole number of at least 2.}
+  \item{log, log.p}{logical; if \code{TRUE}, probabilities are given as
+    their logarithms.}
+  \item{lower.tail}{logical; if \code{TRUE}, probabilities are
+    \eqn{P[X \le x]}{P[X <= x]}, otherwise \eqn{P[X > x]}{P[X > x]}.}
+}
+\details{
+  With \eqn{R_j} the sum over the blocks of the ranks of treatment
+  \eqn{j}, \eqn{S = \sum_j (R_j - N(r+1)/2)^2}{S = sum (R_j - N(r + 1)/2)^2}
+  and the statistic is \eqn{12 S / (N r (r + 1))}{12 S / (N r (r + 1))},
+  which ranges from 0 to \eqn{N (r - 1)}{N (r - 1)}.
+
+  The distribution is exact for \eqn{r = 3}{r = 3} and \eqn{N \le 30}{N <= 30},
+  \eqn{r = 4}{r = 4} and \eqn{N \le 15}{N <= 15}, \eqn{r = 5}{r = 5} and
+  \eqn{N \le 8}{N <= 8}, and \eqn{N = 2}{N = 2} for \eqn{r \le 5}{r <= 5}, from
+  tables computed by enumerating the rankings; the last exact distribution
+  used is kept for the next call. Elsewhere \eqn{1 - W}{1 - W}, with Kendall's
+  concordance \eqn{W = (S - 1)/(M + 2)}{W = (S - 1)/(M + 2)} corrected for
+  continuity (\eqn{M}{M} the largest \eqn{S}{S}), is taken as beta
+  distributed with shapes \eqn{(N - 1) v / 2}{(N - 1) v/2} and
+  \eqn{v / 2}{v/2}, \eqn{v = r - 1 - 2/N}{v = r - 1 - 2/N}; the lower and
+  upper tails then round \eqn{S}{S} up and down to an even number.
+
+  \code{dFriedman} gives the probability of the attainable value at or below
+  \code{x} (\code{x} rounded to the nearest whole \eqn{S}{S}), so it is a
+  step function of \code{x}. \code{qFriedman} gives the smallest point of the
+  grid of whole units of \eqn{S}{S} whose lower tail reaches \code{p};
+  \code{rFriedman} inverts one uniform per variate through it.
+
+  Values outside \eqn{[0, N(r - 1)]}{[0, N(r - 1)]}, designs with
+  \eqn{r < 3}{r < 3} or \eqn{N < 2}{N < 2} and missing values give \code{NA};
+  non-whole \code{r} or \code{N} give \code{NA} with a warning.
+}
+\value{
+  \code{dFriedman}, \code{pFriedman} and \code{qFriedman} give vectors as
+  long as the longest argument, \code{rFriedman} a vector of \code{n}
+  variates. \code{sFriedman} gives a data frame with columns \code{r},
+  \code{N}, \code{mean}, \code{median}, \code{mode}, \code{variance},
+  \code{third} and \code{fourth} (central moments), \code{skewness} and
+  \code{kurtosis} (excess). Mean, variance, third and fourth moments are
+  exact; the median interpolates the exact distribution function at 0.5 for
+  exact designs and is the 0.5 quantile otherwise; the mode is the first
+  maximum of \code{dFriedman} over 128 points from 0 to \eqn{N(r - 1)}{N(r - 1)}.
+}
+\references{
+  Friedman, M. (1937). The use of ranks to avoid the assumption of normality
+  implicit in the analysis of variance. \emph{Journal of the American
+  Statistical Association}, \bold{32}, 675--701.
+}
+\seealso{\code{\link{Spearman}}, \code{\link{friedman.test}}}
+\examples{
+## Three treatments in two blocks: the statistic takes 0, 1, 3 and 4.
+dFriedman(c(0, 1, 3, 4), 3, 2)
+pFriedman(3, 3, 2, lower.tail = FALSE)
+
+## Exact and approximate upper tails of an observed statistic.
+pFriedman(7.6, r = 4, N = 6, lower.tail = FALSE)
+pFriedman(7.6, r = 4, N = 20, lower.tail = FALSE)
+
+qFriedman(c(0.9, 0.95, 0.99), 3, 10)
+set.seed(1)
+rFriedman(5, 4, 6)
+sFriedman(3:5, 4)
+}

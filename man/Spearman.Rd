@@ -1,0 +1,63 @@
+\name{Spearman}
+\alias{Spearman}
+\alias{dSpearman}
+\alias{pSpearman}
+\alias{qSpearman}
+\alias{rSpearman}
+\alias{sSpearman}
+\title{Null Distribution of Spearman's Rank Correlation}
+\description{
+  Point probability, distribution function, quantile function, random
+  variates and summary of Spearman's rank correlation \eqn{\rho}{rho}
+  between two independent rankings of \code{r} items.
+}
+\usage{
+dSpearman(x, r, log = FALSE)
+pSpearman(q, r, lower.tail = TRUE, log.p = FALSE)
+qSpearman(p, r, lower.tail = TRUE, log.p = FALSE)
+rSpearman(n, r)
+sSpearman(r)
+}
+\arguments{
+  \item{x, q}{vector of values of \eqn{\rho}{rho}, in \eqn{[-1, 1]}{[-1, 1]}.}
+  \item{p}{vector of probabilities.}
+  \item{n}{number of variates; if \code{length(n) > 1}, the length is taken.}
+  \item{r}{number of items, a whole number of at least 3.}
+  \item{log, log.p}{logical; if \code{TRUE}, probabilities are given as
+    their logarithms.}
+  \item{lower.tail}{logical; if \code{TRUE}, probabilities are
+    \eqn{P[\rho \le x]}{P[rho <= x]}, otherwise \eqn{P[\rho > x]}{P[rho > x]}.}
+}
+\details{
+  Spearman's \eqn{\rho}{rho} is Friedman's statistic for two blocks on
+  another scale: with \eqn{X}{X} the chi-square form for \eqn{N = 2}{N = 2},
+  \eqn{\rho = X/(r - 1) - 1}{rho = X/(r - 1) - 1} (see \code{\link{Friedman}}).
+  The distribution functions are exact for \eqn{r \le 11}{r <= 11}, from
+  tables computed by enumerating the permutations, and use the beta
+  approximation of \code{\link{pFriedman}} beyond. The quantile searches the
+  grid in the chi-square scale with the distribution function of Friedman's
+  statistic, which is exact there for \eqn{r \le 5}{r <= 5} only; for larger
+  \code{r} it follows the approximation. \code{dSpearman} gives the
+  probability of the attainable value at or below \code{x}.
+}
+\value{
+  As for \code{\link{Friedman}}; \code{sSpearman} gives a data frame with
+  columns \code{r}, \code{mean}, \code{median}, \code{mode},
+  \code{variance}, \code{third}, \code{fourth}, \code{skewness} and
+  \code{kurtosis}: mean, median and mode 0, the exact variance
+  \eqn{1/(r - 1)}{1/(r - 1)}, third moment 0 and the exact fourth moment.
+}
+\seealso{\code{\link{Friedman}}, \code{\link{cor.test}}}
+\examples{
+## All values of rho for four items and their probabilities.
+rho <- seq(-1, 1, by = 0.2)
+dSpearman(rho, 4)
+
+## One-sided p-value of an observed correlation of 0.7 among 9 items.
+pSpearman(0.7, 9, lower.tail = FALSE) + dSpearman(0.7, 9)
+
+qSpearman(c(0.025, 0.975), 10)
+set.seed(2)
+rSpearman(5, 7)
+sSpearman(c(5, 10, 20))
+}

@@ -1,0 +1,371 @@
+# Johnson curves: distribution functions against their closed forms, the
+# native error messages, fits by quantiles and by moments, and summaries.
+
+curve <- function(gamma, delta, xi, lambda, type)
+  list(gamma = gamma, delta = delta, xi = xi, lambda = lambda, type = type)
+
+# The element-wise entry points called directly, with 1-based type codes.
+johnsonC <- function(entry, x, gamma, delta, xi, lambda, type) {
+  n <- length(x)
+  .C(entry, as.double(x), rep_len(as.double(gamma), n), rep_len(as.double(delta), n),
+     rep_len(as.double(xi), n), rep_len(as.double(lambda), n), rep_len(as.integer(type), n),
+     n, double(n), NAOK = TRUE, PACKAGE = "Velmora")[[8L]]
+}
+
+scores <- 1.64485363 * c(1, 0.5, 0, -0.5, -1)
+quantilesOf <- function(parms) qJohnson(pnorm(scores), parms)
+
+# The transformation of each type, written out.
+transforms <- list(SN = function(u) u, SL = log, SU = asinh, SB = function(u) log(u / (1 - u)))
+derivatives <- list(SN = function(u) 1, SL = function(u) 1 / u,
+                    SU = function(u) 1 / sqrt(u^2 + 1), SB = function(u) 1 / (u * (1 - u)))
+inverses <- list(SN = function(v) v, SL = exp, SU = sinh, SB = function(v) 1 / (1 + exp(-v)))
+
+cases <- list(
+  list(parms = curve(0.3, 1.7, -1, 2, "SN"), x = c(-6, -1, 0.5, 3)),
+  list(parms = curve(0.8, 1.2, 3, 2, "SL"), x = c(3.01, 3.5, 5, 20)),
+  list(parms = curve(0.5, 1.3, 2, 3, "SU"), x = c(-40, -3, 2, 4.5, 100)),
+  list(parms = curve(-0.7, 2, -1, 0.5, "SU"), x = c(-5, -1, 0, 3)),
+  list(parms = curve(0.4, 0.9, 1, 5, "SB"), x = c(1.001, 2, 3.5, 5.9)),
+  list(parms = curve(-0.3, 1.5, 0, 1, "SB"), x = c(0.05, 0.5, 0.99)))
+
+test_that("probabilities, densities and quantiles follow the closed form of each type", {
+  for (case in cases) {
+    p <- case$parms; x <- case$x
+    u <- (x - p$xi) / p$lambda
+    z <- p$gamma + p$delta * transforms[[p$type]](u)
+    expect_equal(pJohnson(x, p), pnorm(z), tolerance = 1e-13, info = p$type)
+    expect_equal(pJohnson(x, p, lower.tail = FALSE), 1 - pnorm(z), tolerance = 1e-13)
+    expect_equal(pJohnson(x, p, log.p = TRUE), log(pnorm(z)), tolerance = 1e-12)
+    expect_equal(dJohnson(x, p), dnorm(z) * p$delta / p$lambda * derivatives[[p$type]](u),
+                 tolerance = 1e-13, info = p$type)
+    expect_equal(dJohnson(x, p, log = TRUE),
+                 log(dnorm(z) * p$delta / p$lambda * derivatives[[p$type]](u)), tolerance = 1e-12)
+    pr <- c(0.001, 0.2, 0.5, 0.77, 0.999)
+    expect_equal(qJohnson(pr, p), p$xi + p$lambda * inverses[[p$type]]((qnorm(pr) - p$gamma) / p$delta),
+                 tolerance = 1e-13, info = p$type)
+    # Round trips inside the support, where the lower tail is not close to 1
+    # (and for the upper tail, its complement, not close to 0 either).
+    inner <- pnorm(z) < 0.99
+    expect_equal(qJohnson(pJohnson(x, p), p)[inner], x[inner], tolerance = 1e-10, info = p$type)
+    inner <- inner & pnorm(z) > 0.01
+    expect_equal(qJohnson(pJohnson(x, p, lower.tail = FALSE), p, lower.tail = FALSE)[inner],
+                 x[inner], tolerance = 1e-10, info = p$type)
+  }
+})
+
+test_that("the normal and lognormal types reproduce R's normal and lognormal distributions", {
+  sn <- curve(0, 1, 3, 2, "SN")
+  x <- c(-2, 1, 3, 7.5)
+  expect_equal(pJohnson(x, sn), pnorm(x, 3, 2))
+  expect_equal(dJohnson(x, sn), dnorm(x, 3, 2))
+  expect_equal(qJohnson(c(0.01, 0.5, 0.9), sn), qnorm(c(0.01, 0.5, 0.9), 3, 2))
+  # x = xi + lambda exp((z - gamma) / delta): log(x - xi) is normal.
+  sl <- curve(0.8, 1.2, 3, 2, "SL")
+  meanlog <- log(2) - 0.8 / 1.2
+  y <- c(-1, 3, 3.2, 4, 9)
+  expect_equal(pJohnson(y, sl), plnorm(y - 3, meanlog, 1 / 1.2))
+  expect_equal(pJohnson(y, sl, lower.tail = FALSE), plnorm(y - 3, meanlog, 1 / 1.2, lower.tail = FALSE))
+  expect_equal(dJohnson(y, sl), dlnorm(y - 3, meanlog, 1 / 1.2))
+  expect_equal(qJohnson(c(0, 0.3, 1), sl), 3 + qlnorm(c(0, 0.3, 1), meanlog, 1 / 1.2))
+})
+
+test_that("quantiles at 0 and 1 are the ends of the support, and the median has its closed form", {
+  su <- curve(0.5, 1.3, 2, 3, "SU"); sb <- curve(0.4, 0.9, 1, 5, "SB")
+  expect_equal(qJohnson(c(0, 1), su), c(-Inf, Inf))
+  expect_equal(qJohnson(c(0, 1), sb), c(1, 6))
+  expect_equal(qJohnson(c(0, 1), curve(0, 1, 0, 1, "SN")), c(-Inf, Inf))
+  expect_equal(qJohnson(0.5, su), 2 - 3 * sinh(0.5 / 1.3))
+  expect_equal(qJohnson(0.5, sb), 1 + 5 / (1 + exp(0.4 / 0.9)))
+  # A very small delta moves exp((z - gamma) / delta) beyond the largest double.
+  expect_equal(qJohnson(c(0.1, 0.9), curve(0, 0.001, 0, 1, "SB")), c(0, 1))
+  expect_equal(qJohnson(0.9, curve(0, 0.003, 0, 1, "SU")), sinh(qnorm(0.9) / 0.003))
+})
+
+test_that("far tails keep their accuracy", {
+  su <- curve(0.5, 1.3, 2, 3, "SU")
+  x <- c(-1e12, -1e200, 1e200)
+  expect_equal(pJohnson(x, su), pnorm(0.5 + 1.3 * asinh((x - 2) / 3)))
+  expect_equal(dJohnson(-1e6, su), dnorm(0.5 + 1.3 * asinh(-1e6 / 3)) * 1.3 / 3 / sqrt((1e6 / 3)^2 + 1),
+               tolerance = 1e-12)
+  expect_equal(qJohnson(pJohnson(-1e6, su), su), -1e6, tolerance = 1e-10)
+})
+
+test_that("outside the support the density is 0 and the lognormal probabilities are those at its end", {
+  sb <- curve(0, 1, 0, 1, "SB")
+  expect_equal(dJohnson(c(-1, 0, 1, 2), sb), c(0, 0, 0, 0))
+  expect_equal(pJohnson(0.5, sb), 0.5)
+  sl <- curve(0, 1, 0, 1, "SL")
+  expect_equal(dJohnson(c(-1, 0), sl), c(0, 0))
+  expect_equal(pJohnson(c(-1, 0), sl), c(0, 0))
+  expect_equal(pJohnson(c(-1, 0), sl, lower.tail = FALSE), c(1, 1))
+})
+
+test_that("the native functions stop with their fixed messages", {
+  for (x in c(0, 1, -3, 7, Inf)) {
+    expect_error(johnsonC("pJohnsonR", c(0.5, x), 0, 1, 0, 1, 4), "Sb values out of range.", fixed = TRUE)
+    expect_error(johnsonC("uJohnsonR", x, 0, 1, 0, 1, 4), "Sb values out of range.", fixed = TRUE)
+    expect_error(pJohnson(c(0.5, x), curve(0, 1, 0, 1, "SB")), "\nSb values out of range.", fixed = TRUE)
+  }
+  for (code in c(0L, 5L, -1L, NA_integer_)) {
+    expect_error(johnsonC("pJohnsonR", 1, 0, 1, 0, 1, code), "\nNo type", fixed = TRUE)
+    expect_error(johnsonC("uJohnsonR", 1, 0, 1, 0, 1, code), "\nNo type", fixed = TRUE)
+    # Density 0, quantile by the normal formula.
+    expect_equal(johnsonC("dJohnsonR", c(-1, 0.5, 3), 0, 1, 0, 1, code), c(0, 0, 0))
+    expect_equal(johnsonC("qJohnsonR", c(0.1, 0.6), 0.2, 2, 1, 3, code),
+                 1 + 3 * (qnorm(c(0.1, 0.6)) - 0.2) / 2)
+  }
+  expect_equal(johnsonC("pJohnsonR", 0.5, 0, 1, 0, 1, 4), 0.5)
+  # The upper tail is the complement of the lower tail, element by element.
+  x <- c(-3, 0, 1.2, 9)
+  expect_equal(johnsonC("uJohnsonR", x, 0.3, 1.1, 0.5, 2, 3) + johnsonC("pJohnsonR", x, 0.3, 1.1, 0.5, 2, 3),
+               rep(1, 4))
+})
+
+test_that("each variate is one normal deviate of R's stream, transformed", {
+  set.seed(42)
+  r <- rJohnson(6, curve(0.5, 1.3, 2, 3, "SU"))
+  set.seed(42)
+  expect_equal(r, 2 + 3 * sinh((rnorm(6) - 0.5) / 1.3))
+  # Two recycled sets for five variates: set 0 at positions 1, 3, 5 and set 1
+  # at 2 and 4; each set draws three deviates, so six are consumed.
+  two <- data.frame(gamma = c(0, 1), delta = c(1, 2), xi = c(0, 10), lambda = c(1, 1), type = c("SN", "SB"))
+  set.seed(7)
+  r <- rJohnson(5, two)
+  next1 <- rnorm(1)
+  set.seed(7)
+  z <- rnorm(6)
+  expect_equal(r[c(1, 3, 5)], z[1:3])
+  expect_equal(r[c(2, 4)], 10 + 1 / (1 + exp(-(z[4:5] - 1) / 2)))
+  expect_equal(next1, rnorm(1))
+  # One set: the same draws as the general path.
+  set.seed(3); a <- rJohnson(4, curve(0, 1, 0, 1, "SL"))
+  set.seed(3); expect_equal(a, exp(rnorm(4)))
+  expect_length(rJohnson(0, two), 0)
+  expect_equal(length(rJohnson(c(9, 9, 9), two)), 3)
+})
+
+test_that("quantile fits return the curve the five quantiles come from", {
+  fit <- JohnsonQuantileFit(10 + 2 * scores)
+  expect_equal(fit, curve(0, 1, 10, 2, "SN"))
+  for (p in list(curve(0.5, 1.3, 2, 3, "SU"), curve(-0.7, 2, -1, 0.5, "SU"),
+                 curve(0.4, 0.9, 1, 5, "SB"), curve(-0.3, 1.5, 0, 1, "SB"))) {
+    fit <- JohnsonQuantileFit(quantilesOf(p))
+    expect_equal(fit$type, p$type)
+    expect_equal(unlist(fit[1:4]), unlist(p[1:4]), tolerance = 1e-9, info = p$type)
+  }
+  # SL: gamma is fixed at 0 and lambda absorbs exp(-gamma / delta).
+  fit <- JohnsonQuantileFit(quantilesOf(curve(0.8, 1.2, 3, 2, "SL")))
+  expect_equal(fit, curve(0, 1.2, 3, 2 * exp(-0.8 / 1.2), "SL"), tolerance = 1e-9)
+  # Quantiles in increasing order fit the upper tail.
+  q <- quantilesOf(curve(0.5, 1.3, 2, 3, "SU"))
+  fit <- JohnsonQuantileFit(rev(q))
+  expect_equal(unlist(fit[1:4]), c(gamma = -0.5, delta = 1.3, xi = 2, lambda = -3), tolerance = 1e-9)
+  expect_equal(pJohnson(q[c(3, 2)], fit), c(0.5, pnorm(-0.822426815)), tolerance = 1e-9)
+  # Symmetric quantiles that are not normal give gamma 0.
+  fit <- JohnsonQuantileFit(quantilesOf(curve(0, 0.7, 0, 1, "SU")))
+  expect_equal(fit$type, "SU")
+  expect_equal(fit$gamma, 0, tolerance = 1e-12)
+  expect_equal(JohnsonQuantileFit(quantilesOf(curve(0, 2.5, 0, 1, "SB")))$gamma, 0, tolerance = 1e-12)
+})
+
+test_that("quantile fits report the three fixed messages and reach R through JohnsonFitR", {
+  fitC <- function(q) unlist(.C("JohnsonFitR", q[1], q[2], q[3], q[4], q[5], 0, 0, 0, 0, 0L,
+                                NAOK = TRUE, PACKAGE = "Velmora")[6:10])
+  expect_equal(fitC(10 + 2 * scores), c(0, 1, 10, 2, 1))
+  expect_error(fitC(c(0.8, 1.6, -0.3, 0.7, 1.6)), "\nInfinite value in SL fit", fixed = TRUE)
+  expect_error(JohnsonQuantileFit(c(-1.2, -2, -1, -0.2, 0.9)),
+               "\nBounded solution intermediate values out of range", fixed = TRUE)
+  expect_error(JohnsonQuantileFit(c(-0.5, -0.9, 0.7, -0.8, 0.3)),
+               "\nUnbounded solution intermediate values out of range", fixed = TRUE)
+  # Equal quantiles: NaN parameters, no error.
+  expect_true(all(is.nan(fitC(rep(1, 5))[1:4])))
+  expect_equal(JohnsonQuantileFit(c(1, NA, 0, -1, -2))$type, NA_character_)
+  expect_error(JohnsonQuantileFit(1:4), "five quantiles")
+  expect_error(JohnsonQuantileFit("a"), "'q' must be numeric")
+})
+
+# The first four moments of a curve by integration over the normal score.
+momentsOf <- function(p) {
+  x <- function(z) p$xi + p$lambda * inverses[[p$type]]((z - p$gamma) / p$delta)
+  m <- integrate(function(z) x(z) * dnorm(z), -30, 30, rel.tol = 1e-12, subdivisions = 1000L)$value
+  cm <- sapply(2:4, function(k)
+    integrate(function(z) (x(z) - m)^k * dnorm(z), -30, 30, rel.tol = 1e-12, subdivisions = 1000L)$value)
+  c(mean = m, sd = sqrt(cm[1]), skewness = cm[2] / cm[1]^1.5, kurtosis = cm[3] / cm[1]^2)
+}
+
+test_that("moment fits choose the type and reproduce the given moments", {
+  expect_equal(JohnsonMomentFit(10, 2, 0, 0), curve(0, 1, 10, 2, "SN"))
+  expect_equal(JohnsonMomentFit(10, 2, 0.05, 0.05), curve(0, 1, 10, 2, "SN"))
+  # b2 - 3 is slightly above 0.1 in double arithmetic: the lognormal line.
+  expect_equal(JohnsonMomentFit(0, 1, 0.1, 0.1)$type, "SL")
+  e <- exp(1)
+  lognormal <- c(sqrt(e), sqrt(e * (e - 1)), (e + 2) * sqrt(e - 1), e^4 + 2 * e^3 + 3 * e^2 - 6)
+  fit <- do.call(JohnsonMomentFit, as.list(lognormal))
+  expect_equal(fit, curve(0, 1, 0, 1, "SL"), tolerance = 1e-9)
+  su <- JohnsonMomentFit(0, 1, 0, 1)
+  expect_equal(c(su$type, su$gamma, su$xi), c("SU", "0", "0"))
+  sb <- JohnsonMomentFit(0, 1, 0, -0.5)
+  expect_equal(sb$type, "SB")
+  expect_equal(c(sb$gamma, sb$xi), c(0, -sb$lambda / 2))
+  # Skewed SU: exact mean and sd, skewness within the iteration's tolerance;
+  # the negative skewness mirrors the curve.
+  su <- JohnsonMomentFit(0, 1, 0.5, 1)
+  expect_true(su$gamma < 0 && su$xi < 0)
+  m <- momentsOf(su)
+  expect_equal(unname(m[1:2]), c(0, 1), tolerance = 1e-9)
+  expect_equal(unname(m[3:4]), c(0.5, 4), tolerance = 0.05)
+  mirror <- JohnsonMomentFit(0, 1, -0.5, 1)
+  expect_equal(unlist(mirror[1:4]), unlist(su[1:4]) * c(-1, 1, -1, 1))
+  # SB: moments to within the last correction of gamma and delta.
+  sb <- JohnsonMomentFit(0, 1, 0.5, -0.2)
+  expect_equal(sb$type, "SB")
+  expect_true(sb$gamma > 0)
+  expect_equal(unname(momentsOf(sb)), c(0, 1, 0.5, 2.8), tolerance = 2e-3)
+  mirror <- JohnsonMomentFit(0, 1, -0.5, -0.2)
+  expect_equal(unlist(mirror[c("gamma", "delta", "lambda")]), unlist(sb[c("gamma", "delta", "lambda")]) * c(-1, 1, 1))
+  expect_equal(unname(momentsOf(mirror)), c(0, 1, -0.5, 2.8), tolerance = 2e-3)
+  several <- JohnsonMomentFit(0, 1, c(0.5, -0.5), c(1, -0.2))
+  expect_s3_class(several, "data.frame")
+  expect_equal(several$type, c("SU", "SB"))
+})
+
+test_that("a lognormal fit with negative skewness is the mirrored curve, read as a lower tail", {
+  e <- exp(1)
+  skew <- (e + 2) * sqrt(e - 1); kurt <- e^4 + 2 * e^3 + 3 * e^2 - 6
+  right <- JohnsonMomentFit(3, 2, skew, kurt)
+  left <- JohnsonMomentFit(3, 2, -skew, kurt)
+  expect_equal(c(right$type, left$type), c("SL", "SL"))
+  expect_equal(unname(momentsOf(left)), c(3, 2, -skew, kurt + 3), tolerance = 1e-7)
+  s <- sJohnson(left)
+  expect_equal(c(s$mean, sqrt(s$variance), s$skewness, s$kurtosis), c(3, 2, -skew, kurt))
+  # Lower-tail probabilities, increasing in x, mirror images of the right-skewed fit.
+  x <- c(-10, 0, 2, 3, 4, 4.5)
+  p <- pJohnson(x, left)
+  expect_true(all(diff(p) > 0))
+  expect_equal(p, pJohnson(6 - x, right, lower.tail = FALSE))
+  expect_equal(pJohnson(c(left$xi, left$xi + 1), left), c(1, 1))
+  expect_equal(integrate(dJohnson, -Inf, left$xi, parms = left)$value, 1, tolerance = 1e-6)
+  expect_equal(qJohnson(c(0.1, 0.5, 0.9), left), 6 - qJohnson(c(0.9, 0.5, 0.1), right))
+  set.seed(11)
+  r <- rJohnson(1e4, left)
+  expect_true(all(r < left$xi))
+  expect_true(mean((r - mean(r))^3) < 0)
+})
+
+test_that("moment fits report their fixed messages", {
+  fitC <- function(m, s, sk, k) .C("JohnsonMomentFitR", m, s, sk, k, 0, 0, 0, 0, 0L,
+                                   NAOK = TRUE, PACKAGE = "Velmora")
+  expect_error(JohnsonMomentFit(0, 1, 1, -0.95), "\nMoment ratio in error", fixed = TRUE)
+  # (1 + 1) + 0.1 equals b2: the ratio test passes (this point has no SB fit).
+  expect_error(JohnsonMomentFit(0, 1, 1, -0.9), "\nCouldn't do an Sb fit", fixed = TRUE)
+  expect_error(JohnsonMomentFit(0, 1, 4, 17), "\nCouldn't do an Sb fit", fixed = TRUE)
+  expect_error(JohnsonMomentFit(0, 1, 12, 625.5), "\nToo many iterations", fixed = TRUE)
+  expect_error(fitC(0, 1, 0.5, Inf), "\nToo many iterations", fixed = TRUE)
+  expect_error(fitC(0, 1, NaN, 1), "\nCouldn't do an Sb fit", fixed = TRUE)
+  expect_equal(fitC(0, 1, 0, 0)[[9]], 1L)
+  expect_equal(JohnsonMomentFit(NA, 1, 0, 0)$type, NA_character_)
+  expect_error(JohnsonMomentFit("0", 1, 0, 0), "'mean' must be numeric")
+})
+
+test_that("sample fits use the quantiles at the five scores or the sample moments", {
+  set.seed(5)
+  x <- rJohnson(5000, curve(0.5, 1.3, 2, 3, "SU"))
+  fit <- JohnsonFit(x)
+  expect_equal(fit, JohnsonQuantileFit(quantile(x, pnorm(scores), names = FALSE)))
+  expect_equal(fit$type, "SU")
+  d <- x - mean(x)
+  byMoments <- JohnsonFit(x, "moments")
+  expect_equal(byMoments, JohnsonMomentFit(mean(x), sd(x), mean(d^3) / mean(d^2)^1.5,
+                                           mean(d^4) / mean(d^2)^2 - 3))
+  expect_equal(JohnsonFit(c(x, NA))$type, NA_character_)
+  expect_error(JohnsonFit(x, "median"))
+})
+
+test_that("summaries follow the closed forms", {
+  e <- exp(1)
+  s <- sJohnson(curve(1, 2, 3, 4, "SN"))
+  expect_equal(unlist(s[c("mean", "median", "mode", "variance", "third", "fourth")]),
+               c(mean = 1, median = 1, mode = 1, variance = 4, third = 0, fourth = 48))
+  s <- sJohnson(curve(0, 1, 0, 1, "SL"))
+  expect_equal(unlist(s[6:11], use.names = FALSE),
+               c(sqrt(e), 1, 1 / e, e * (e - 1), e^1.5 * (e - 1)^2 * (e + 2),
+                 (e^4 + 2 * e^3 + 3 * e^2 - 3) * (e * (e - 1))^2))
+  s <- sJohnson(data.frame(gamma = c(1, -1), delta = 1, xi = 0, lambda = 1, type = "SU"))
+  expect_equal(s$mean, c(-1, 1) * sqrt(e) * sinh(1))
+  expect_equal(s$median, c(-1, 1) * sinh(1))
+  expect_true(s$third[1] < 0)
+  expect_equal(s$third[2], -s$third[1])
+  expect_equal(s$variance[2], s$variance[1])
+  expect_equal(s$fourth[2], s$fourth[1])
+  # SU against integration, with the mode where the density peaks.
+  su <- curve(0.5, 1.3, 2, 3, "SU")
+  s <- sJohnson(su)
+  m <- momentsOf(su)
+  expect_equal(c(s$mean, sqrt(s$variance), s$skewness, s$kurtosis + 3), unname(m), tolerance = 1e-8)
+  # The mode lies on a 128-point grid between the 0.001 and 0.999 quantiles.
+  peak <- optimize(dJohnson, c(-5, 5), parms = su, maximum = TRUE)$maximum
+  expect_lt(abs(s$mode - peak), diff(qJohnson(c(0.001, 0.999), su)) / 127)
+  s <- sJohnson(curve(0, 1.1, 4, 2, "SU"))
+  expect_equal(c(s$mean, s$median, s$third), c(4, 4, 0))
+  # Values within 1e-15 of 0 count as 0 in the closed forms.
+  expect_equal(sJohnson(curve(1e-16, 1.1, 1e-16, 2, "SU"))[6:11], sJohnson(curve(0, 1.1, 0, 2, "SU"))[6:11])
+  expect_named(s, c("gamma", "delta", "xi", "lambda", "type", "mean", "median", "mode", "variance",
+                    "third", "fourth", "skewness", "kurtosis"))
+})
+
+test_that("bounded summaries agree with numerical integration of the density", {
+  for (p in list(curve(0, 1, 0, 1, "SB"), curve(0.4, 0.9, 1, 5, "SB"), curve(-2, 0.5, 1000, 1, "SB"),
+                 curve(1, 3, -2, 0.1, "SB"))) {
+    s <- sJohnson(p)
+    lo <- p$xi; hi <- p$xi + p$lambda
+    m <- integrate(function(x) x * dJohnson(x, p), lo, hi, rel.tol = 1e-12)$value
+    cm <- sapply(2:4, function(k)
+      integrate(function(x) (x - m)^k * dJohnson(x, p), lo, hi, rel.tol = 1e-12)$value)
+    # Romberg's relative tolerance is 1e-4.
+    expect_lt(abs(s$mean - m) / p$lambda, 1e-4)
+    expect_equal(c(s$variance, s$fourth), cm[c(1, 3)], tolerance = 1e-4)
+    expect_equal(s$third / s$variance^1.5, cm[2] / cm[1]^1.5, tolerance = 1e-3)
+    expect_equal(s$median, qJohnson(0.5, p))
+    peak <- optimize(dJohnson, c(lo, hi), parms = p, maximum = TRUE)$maximum
+    expect_lt(abs(s$mode - peak), diff(qJohnson(c(0.001, 0.999), p)) / 127)
+  }
+})
+
+test_that("summaries report the delta test, give zeros for unknown types and write nothing for n = 0", {
+  sC <- function(g, d, xi, l, t, n = 1L)
+    unlist(.C("sJohnsonR", g, d, xi, l, as.integer(t), n, 0, 0, 0, 0, 0, 0,
+              NAOK = TRUE, PACKAGE = "Velmora")[7:12])
+  expect_error(sJohnson(curve(0, 0, 0, 1, "SU")), "\nSorry, can't do it", fixed = TRUE)
+  expect_error(sC(0, 5e-14, 0, 1, 4), "\nSorry, can't do it", fixed = TRUE)
+  expect_false(any(is.na(sC(0, 1e-13, 0, 1, 1))))
+  expect_equal(sC(0, 1, 0, 1, 0), rep(0, 6))
+  expect_equal(sC(0, 1, 0, 1, 5), rep(0, 6))
+  out <- .C("sJohnsonR", 0, 1, 0, 1, 4L, 0L, -1, -1, -1, -1, -1, -1, PACKAGE = "Velmora")
+  expect_equal(unlist(out[7:12]), rep(-1, 6))
+})
+
+test_that("bad input gives NA or NaN or a fixed message, never a crash or a hang", {
+  su <- curve(0.5, 1.3, 2, 3, "SU")
+  expect_equal(pJohnson(c(NA, NaN, -Inf, Inf), su), c(NA, NA, 0, 1))
+  expect_equal(dJohnson(c(NA, Inf), su), c(NA, 0))
+  expect_equal(qJohnson(c(NA, -1, 2), su), c(NA, NaN, NaN))
+  bad <- data.frame(gamma = c(NaN, 0, 0, 1e308, 0), delta = c(1, NaN, -Inf, 1, 1e-10),
+                    xi = c(0, 0, 0, 0, -1e308), lambda = c(1, 1, 1, 0, 1e308), type = "SB")
+  for (i in seq_len(nrow(bad))) {
+    expect_silent(sJohnson(bad[i, ]))
+    expect_length(qJohnson(c(0.2, 0.7), bad[i, ]), 2)
+    expect_length(dJohnson(c(0.2, 0.7), bad[i, ]), 2)
+  }
+  expect_error(sJohnson(curve(0, -1e-300, 0, 1, "SB")), "\nSorry, can't do it", fixed = TRUE)
+  expect_true(all(is.na(pJohnson(1, curve(NaN, 1, 0, 1, "SU")))))
+  expect_true(all(is.na(sJohnson(curve(NA, 1, 0, 1, "SB"))[6:11])))
+  expect_true(all(is.na(rJohnson(3, curve(0, 1, 0, 1, NA)))))
+  expect_error(pJohnson(1, curve(0, 1, 0, 1, "SX")), "must be one of")
+  expect_error(pJohnson(1, curve(0, 1, 0, 1, 3)), "must be one of")
+  expect_error(pJohnson(1, list(gamma = 0, delta = 1, xi = 0)), "has no lambda, type")
+  expect_error(pJohnson(1, 5), "must be a list")
+  expect_error(pJohnson("1", su), "'q' must be numeric")
+  expect_error(dJohnson(1, curve("0", 1, 0, 1, "SU")), "'gamma' must be numeric")
+  expect_length(pJohnson(numeric(0), su), 0)
+})
