@@ -65,30 +65,46 @@ qPearson <- function(p, N, rho = 0, lower.tail = TRUE, log.p = FALSE) {
 rPearson <- function(n, N, rho = 0)
   .velm_r("rcorrR", n, list(rho = rho, N = N), integer = "N")
 
-# Rows the native summary cannot answer: N = 3, where its median would need
-# Fisher's z, takes its median from qPearson and has no mode (the density is
-# unbounded at both ends); rho = +-1 is the point mass at rho.
+# One summary row computed here, for the rows the native summary cannot
+# answer: the same series moments in q = 1 / (N + 6), the median from
+# qPearson (which searches where Newton's method fails) and the mode on the
+# same 128-point grid. For N = 3 there is no mode: the density is unbounded
+# at both ends. At rho = +-1 all the mass is at rho.
+.pearson_row <- function(N, r) {
+  if (abs(r) == 1) return(c(mean = r, median = r, mode = r, variance = 0, third = 0, fourth = 0))
+  q <- 1 / (N + 6); h <- r * r; l <- 1 - h
+  grid <- -1 + (0:127) * 0.015748031496062992
+  c(mean = r - (r * l * q / 2) * (1 + 2.25 * q * (h + 3) + 0.375 * q^2 * (121 + 70 * h + 25 * h^2)),
+    median = qPearson(0.5, N, r),
+    mode = if (N == 3) NA_real_ else grid[which.max(dPearson(pmin(grid, 1), N, r))],
+    variance = q * l^2 * (1 + (q / 2) * (14 + 11 * h) + (q^2 / 2) * (98 + 130 * h + 75 * h^2)),
+    third = -r * q^2 * l^3 * (6 + q * (69 + 88 * h) + 0.75 * q^2 * (797 + 1691 * h + 1560 * h^2)),
+    fourth = 3 * q^2 * l^4 * (1 + q * (12 + 35 * h) + 0.25 * q^2 * (436 + 2028 * h + 3025 * h^2)))
+}
+
 sPearson <- function(N, rho = 0) {
   params <- .velm_prepare(list(N = N, rho = rho), integer = "N")
-  special <- .pearson_valid(params$N, params$rho) & (params$N == 3 | abs(params$rho) == 1)
-  native <- params
-  native$N[special] <- NA
-  s <- .velm_summary("scorrR", list(rho = native$rho, N = native$N),
-                     c("mean", "median", "mode", "variance", "third", "fourth"), integer = "N")
-  v <- s$values
-  for (i in which(special)) {
-    r <- params$rho[i]
-    if (abs(r) == 1) {
-      v$mean[i] <- v$median[i] <- v$mode[i] <- r
-      v$variance[i] <- v$third[i] <- v$fourth[i] <- 0
-    } else {
-      q <- 1 / 9; h <- r * r; l <- 1 - h
-      v$mean[i] <- r - (r * l * q / 2) * (1 + 2.25 * q * (h + 3) + 0.375 * q^2 * (121 + 70 * h + 25 * h^2))
-      v$median[i] <- qPearson(0.5, 3L, r)
-      v$variance[i] <- q * l^2 * (1 + (q / 2) * (14 + 11 * h) + (q^2 / 2) * (98 + 130 * h + 75 * h^2))
-      v$third[i] <- -r * q^2 * l^3 * (6 + q * (69 + 88 * h) + 0.75 * q^2 * (797 + 1691 * h + 1560 * h^2))
-      v$fourth[i] <- 3 * q^2 * l^4 * (1 + q * (12 + 35 * h) + 0.25 * q^2 * (436 + 2028 * h + 3025 * h^2))
+  valid <- .pearson_valid(params$N, params$rho)
+  special <- valid & (params$N == 3 | abs(params$rho) == 1)
+  outputs <- c("mean", "median", "mode", "variance", "third", "fourth")
+  native <- function(rows) {
+    n <- params$N
+    n[!rows] <- NA
+    .velm_summary("scorrR", list(rho = params$rho, N = n), outputs, integer = "N")$values
+  }
+  v <- tryCatch(native(!special), error = function(e) NULL)
+  if (is.null(v)) {
+    # some row stopped the native median: find it row by row
+    v <- native(rep(FALSE, length(valid)))
+    for (i in which(valid & !special)) {
+      one <- tryCatch(native(seq_along(valid) == i), error = function(e) NULL)
+      if (is.null(one)) special[i] <- TRUE
+      else for (name in outputs) v[[name]][i] <- one[[name]][i]
     }
+  }
+  for (i in which(special)) {
+    row <- .pearson_row(params$N[i], params$rho[i])
+    for (name in outputs) v[[name]][i] <- row[[name]]
   }
   .velm_summary_frame(data.frame(N = params$N, rho = params$rho), v$mean, v$median, v$mode,
                       v$variance, v$third, v$fourth)

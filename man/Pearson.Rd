@@ -53,7 +53,8 @@ sPearson(N, rho = 0)
   \code{sPearson} gives series approximations of the mean and the central
   moments in powers of \eqn{1/(N+6)}, the median (the 0.5 quantile) and the
   mode on a grid of 128 points over \eqn{[-1, 1]}. For \eqn{N = 3} the mode
-  is \code{NA} (the density is unbounded at both ends).
+  is \code{NA} (the density is unbounded at both ends); at
+  \eqn{\rho = \pm 1} all the mass is at \eqn{\rho}.
 
   Vector arguments are recycled to the longest length. \code{N < 3},
   \code{rho} outside \eqn{[-1, 1]} and \code{x} outside \eqn{[-1, 1]} give

@@ -151,6 +151,16 @@ test_that("summaries: series moments, median, grid mode, and the rows the librar
   expect_true(is.na(s3$mode))
   expect_equal(unlist(sPearson(7, -1)[c("mean", "median", "mode", "variance")]),
                c(mean = -1, median = -1, mode = -1, variance = 0))
+  # where the native median stops (the root r = 0 of a narrow distribution),
+  # the row is computed in R with the same series and grid as the native one
+  expect_error(.C("scorrR", 0, 10000L, 1L, double(1), double(1), double(1), double(1),
+                  double(1), double(1), PACKAGE = "Velmora"), "NewtonRoot")
+  s <- sPearson(c(10000, 20), c(0, 0.4))
+  expect_equal(s$median[1], 0, tolerance = 1e-9)
+  expect_equal(s$variance[1], (1 / 10006) * (1 + 7 / 10006 + 49 / 10006^2))
+  expect_equal(unlist(Velmora:::.pearson_row(20, 0.4)),
+               unlist(s[2, c("mean", "median", "mode", "variance", "third", "fourth")]),
+               tolerance = 1e-7)
 })
 
 test_that("entry points and scalar functions are exported by name", {
