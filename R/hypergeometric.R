@@ -66,34 +66,53 @@ dghyper <- function(x, a, k, N, log = FALSE) {
   .velm_d("dghyperR", .gh_args(x, a, k, N, "x"), log, integer = "x")
 }
 
+# Calls an element-wise entry point on recycled, typed arguments (count
+# first in `args`); elements with an NA argument are NA without a call.
+.ghyper_call <- function(entry, args) {
+  ok <- !is.na(args[[1L]]) & !is.na(args$a) & !is.na(args$k) & !is.na(args$N)
+  out <- rep(NA_real_, length(ok))
+  if (all(ok)) {
+    if (length(ok)) out <- .velm_C(entry, c(args, list(count = length(ok), result = out)))$result
+  } else if (any(ok)) {
+    sub <- lapply(args, function(x) x[ok])
+    out[ok] <- .velm_C(entry, c(sub, list(count = sum(ok), result = double(sum(ok)))))$result
+  }
+  out
+}
+
 # Counts are floored, as for base R's phyper; below the support the lower
 # tail is 0 and above a finite support 1 (the library gives NA there).
 pghyper <- function(q, a, k, N, lower.tail = TRUE, log.p = FALSE) {
   .ghyper_range_warning(a, k, N)
   args <- .velm_recycle(.gh_args(q, a, k, N, "q"))
   q <- floor(args$q)
-  inside <- !is.na(q) & abs(q) <= .Machine$integer.max
-  args$q <- ifelse(inside, q, NA)
-  p <- .velm_map(if (isTRUE(lower.tail)) "pghyperR" else "ughyperR", args, integer = "q")
+  inside <- abs(q) <= .Machine$integer.max
+  args$q <- as.integer(if (all(inside, na.rm = TRUE)) q else ifelse(inside, q, NA))
+  p <- .ghyper_call(if (isTRUE(lower.tail)) "pghyperR" else "ughyperR", args)
   redo <- is.na(p) & !is.na(q) & !is.na(args$a) & !is.na(args$k) & !is.na(args$N)
   if (any(redo)) {
     s <- .ghyper_support(args$a[redo], args$k[redo], args$N[redo])
-    below <- q[redo] < s$lower
-    above <- q[redo] > s$upper
-    value <- ifelse(below, 0, ifelse(above, 1, NA))
-    if (!isTRUE(lower.tail)) value <- 1 - value
-    p[redo] <- value
+    value <- ifelse(q[redo] < s$lower, 0, ifelse(q[redo] > s$upper, 1, NA))
+    p[redo] <- if (isTRUE(lower.tail)) value else 1 - value
   }
   if (isTRUE(log.p)) log(p) else p
 }
 
+# p = 0 and p = 1 give the support's ends (Inf above an unbounded support).
 qghyper <- function(p, a, k, N, lower.tail = TRUE, log.p = FALSE) {
   .ghyper_range_warning(a, k, N)
-  .velm_q("qghyperR", .gh_args(p, a, k, N, "p"), lower.tail, log.p,
-          ends = function(args) {
-            s <- .ghyper_support(args$a, args$k, args$N)
-            list(s$lower, s$upper)
-          })
+  args <- .velm_recycle(.gh_args(p, a, k, N, "p"))
+  p <- args$p
+  if (isTRUE(log.p)) p <- if (isTRUE(lower.tail)) exp(p) else -expm1(p)
+  else if (!isTRUE(lower.tail)) p <- 1 - p
+  ends <- !is.na(p) & (p == 0 | p == 1)
+  args$p <- replace(p, ends, NA)
+  out <- .ghyper_call("qghyperR", args)
+  if (any(ends)) {
+    s <- .ghyper_support(args$a[ends], args$k[ends], args$N[ends])
+    out[ends] <- ifelse(p[ends] == 0, s$lower, s$upper)
+  }
+  out
 }
 
 # Parameter sets with an NA stand in as (1, 1, 1) for the native call, so

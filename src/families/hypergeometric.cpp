@@ -245,41 +245,66 @@ double fhypergeometric(int x, int a, int k, int N) {
     return expCut(v);
 }
 
-double phypergeometric(int x, int a, int k, int N) {
-    double A = a, K = k, n = N, X = x;
-    double s = std::min(A, K), b = std::max(A, K);
-    if (A < 0 || X < std::max(0.0, A + K - n) || X > s) return R_NaReal;
-    if (X == s) return 1;
-    double e = s + b - n, lo = std::max(e, 0.0);
-    bool complement = X - lo > s - X;
-    if (complement) {
-        X = s - X - 1;
-        b = n - b;
-        e = s + b - n;
-        lo = std::max(e, 0.0);
+namespace {
+
+// The lower tail of one classic design. The log-probability G of the near
+// end of the support depends on the design and on the side the sum starts
+// from only, so a quantile search computes each side's G once.
+struct ClassicTail {
+    double n, s, b;
+    double G[2];
+    bool known[2];
+
+    ClassicTail(int a, int k, int N) : n(N), s(std::min(a, k)), b(std::max(a, k)) {
+        known[0] = known[1] = false;
     }
-    double G = L(b + 1) + L(n - b + 1) + L(s + 1) + L(n - s + 1) - L(n + 1) - L(b - lo + 1) -
-               L(s - lo + 1) - L(lo - e + 1);
-    if (lo != 0) G -= L(lo + 1);
-    double H = 1;
-    bool exact = std::isfinite(G);
-    if (exact) {
-        double t = 1, w = b - lo;
-        // Once H is not finite it stays so: stop there.
-        for (double i = lo + 1; i <= X && std::isfinite(H); ++i, --w) {
-            t = t * (w * (s - b + w)) / (i * (i - e));
-            H = H + t;
+
+    double at(double X) {
+        if (X == s) return 1;
+        double B = b, e = s + B - n, lo = std::max(e, 0.0);
+        bool complement = X - lo > s - X;
+        if (complement) {
+            X = s - X - 1;
+            B = n - B;
+            e = s + B - n;
+            lo = std::max(e, 0.0);
         }
-        exact = std::isfinite(H);
+        if (!known[complement]) {
+            double g = L(B + 1) + L(n - B + 1) + L(s + 1) + L(n - s + 1) - L(n + 1) -
+                       L(B - lo + 1) - L(s - lo + 1) - L(lo - e + 1);
+            if (lo != 0) g -= L(lo + 1);
+            G[complement] = g;
+            known[complement] = true;
+        }
+        double H = 1;
+        bool exact = std::isfinite(G[complement]);
+        if (exact) {
+            double t = 1, w = B - lo;
+            // Once H is not finite it stays so: stop there.
+            for (double i = lo + 1; i <= X && std::isfinite(H); ++i, --w) {
+                t = t * (w * (s - B + w)) / (i * (i - e));
+                H = H + t;
+            }
+            exact = std::isfinite(H);
+        }
+        if (!exact) {
+            double h = PeizerHypergeometric(static_cast<int>(X), static_cast<int>(B),
+                                            static_cast<int>(s), static_cast<int>(n));
+            return complement ? 1 - h : h;
+        }
+        double v = G[complement] + std::log(H);
+        if (v < kUnderflowCut) return complement ? 1 : 0;
+        return complement ? 1 - std::exp(v) : std::exp(v);
     }
-    if (!exact) {
-        double h = PeizerHypergeometric(static_cast<int>(X), static_cast<int>(b),
-                                        static_cast<int>(s), N);
-        return complement ? 1 - h : h;
-    }
-    double v = G + std::log(H);
-    if (v < kUnderflowCut) return complement ? 1 : 0;
-    return complement ? 1 - std::exp(v) : std::exp(v);
+};
+
+}  // namespace
+
+double phypergeometric(int x, int a, int k, int N) {
+    double X = x;
+    if (a < 0 || k < 0 || X < std::max(0.0, static_cast<double>(a) + k - N) || X > std::min(a, k))
+        return R_NaReal;
+    return ClassicTail(a, k, N).at(X);
 }
 
 double qhypergeometric(int x, int a, int k, int N) { return 1 - phypergeometric(x, a, k, N); }
@@ -328,12 +353,13 @@ int xhypergeometric(double p, int a, int k, int N) {
     double start = normalStart(p, mean, variance);
     if (std::isnan(start)) start = p < 0.5 ? lo : hi;
     int i = static_cast<int>(std::min(hi, std::max(lo, start)));
-    if (p <= phypergeometric(i, a, k, N)) {
-        while (i != lo && p <= phypergeometric(i - 1, a, k, N)) --i;
+    ClassicTail tail(a, k, N);  // every tail below is phypergeometric(i, a, k, N)
+    if (p <= tail.at(i)) {
+        while (i != lo && p <= tail.at(i - 1)) --i;
         return i;
     }
     do ++i;
-    while (!(p <= phypergeometric(i, a, k, N)));
+    while (!(p <= tail.at(i)));
     return i;
 }
 
