@@ -54,6 +54,7 @@
 }
 
 .ghyper_range_warning <- function(a, k, N) {
+  if (!(is.numeric(a) && is.numeric(k) && is.numeric(N))) return(invisible())
   big <- c(abs(a), abs(k), abs(N)) > .Machine$integer.max
   if (isTRUE(any(big, na.rm = TRUE)))
     warning("parameters beyond the 32-bit integer range give NA", call. = FALSE)

@@ -472,15 +472,19 @@ int xgenhypergeometric(double P, double a, double k, double N, hyperType type) {
     if (std::isnan(P) || !isDistribution(a, k, N, type)) return NA_INTEGER;
     double mean = a * k / N;
     double start = normalStart(P, mean, mean * (N - a) * (N - k) / (N * (N - 1)));
-    if (!(start >= 0)) start = 0;
+    if (!(start >= 0 && start <= kIntMax)) start = 0;  // as the int conversion would
     double limit;
     if (finiteType(type)) {
         limit = upperEnd(a, k, type);
     } else {
-        limit = std::min(kIntMax, std::min(start, kIntMax) + kSearchSteps);
+        limit = std::min(kIntMax, start + kSearchSteps);
     }
     TailWalk w(a, k, N, type);
+    // Below sLow the tail is certainly below P: those counts need no exp/log.
+    double sLow = 0;
+    if (!w.gauss && P > 0 && std::isfinite(w.u)) sLow = std::exp(std::log(P) - w.u) * (1 - 1e-9);
     for (;;) {
+        while (w.s < sLow && w.i < limit) w.step();
         if (finiteType(type) && w.i == limit) return w.i;
         double v = w.value();
         if (std::isnan(v)) return NA_INTEGER;
