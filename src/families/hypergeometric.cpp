@@ -235,55 +235,72 @@ int checkHyperArgument(int x, double a, double k, double N, hyperType type) {
 // ---- Classic (counts are formed in double precision: sums of counts may
 // exceed the int range)
 
-double fhypergeometric(int x, int a, int k, int N) {
-    double A = a, K = k, n = N, X = x;
-    double lo = std::max(0.0, A + K - n), hi = std::min(A, K);
-    if (a < 0 || k < 0 || lo > hi) return R_NaReal;
-    if (X < lo || X > hi) return 0;
-    double v = L(K + 1) + L(n - K + 1) + L(A + 1) + L(n - A + 1) - L(n + 1) - L(X + 1) -
-               L(K - X + 1) - L(A - X + 1) - L(X + n - A - K + 1);
-    return expCut(v);
-}
-
 namespace {
 
-// The lower tail of one classic design. The log-probability G of the near
-// end of the support depends on the design and on the side the sum starts
-// from only, so a quantile search computes each side's G once.
-struct ClassicTail {
-    double n, s, b;
+// One classic design. The parameter-only parts of the density and of the
+// tails (the log-probability G of the support's end that a tail sum starts
+// from, one per side) are computed once, on first use, so that a quantile
+// search and a run of elements with the same design share them.
+struct ClassicDesign {
+    double A, K, n, lo, hi, s, b;
+    bool valid;
+    double prefix;
+    bool prefixKnown;
     double G[2];
     bool known[2];
 
-    ClassicTail(int a, int k, int N) : n(N), s(std::min(a, k)), b(std::max(a, k)) {
+    ClassicDesign(int a, int k, int N)
+        : A(a), K(k), n(N), lo(std::max(0.0, A + K - n)), hi(std::min(A, K)), s(hi),
+          b(std::max(A, K)), valid(a >= 0 && k >= 0 && lo <= hi), prefix(0),
+          prefixKnown(false) {
         known[0] = known[1] = false;
     }
 
-    double at(double X) {
+    bool same(double a, double k, double N) const { return a == A && k == K && N == n; }
+
+    double density(double X) {
+        if (!valid) return R_NaReal;
+        if (X < lo || X > hi) return 0;
+        if (!prefixKnown) {
+            prefix = L(K + 1) + L(n - K + 1) + L(A + 1) + L(n - A + 1) - L(n + 1);
+            prefixKnown = true;
+        }
+        return expCut(prefix - L(X + 1) - L(K - X + 1) - L(A - X + 1) - L(X + n - A - K + 1));
+    }
+
+    double lowerTail(double X) {
+        if (!valid || X < lo || X > hi) return R_NaReal;
+        return tailAt(X);
+    }
+
+    // The lower tail at a count of the support.
+    double tailAt(double X) {
         if (X == s) return 1;
-        double B = b, e = s + B - n, lo = std::max(e, 0.0);
-        bool complement = X - lo > s - X;
+        double B = b, e = s + B - n, first = std::max(e, 0.0);
+        bool complement = X - first > s - X;
         if (complement) {
             X = s - X - 1;
             B = n - B;
             e = s + B - n;
-            lo = std::max(e, 0.0);
+            first = std::max(e, 0.0);
         }
         if (!known[complement]) {
             double g = L(B + 1) + L(n - B + 1) + L(s + 1) + L(n - s + 1) - L(n + 1) -
-                       L(B - lo + 1) - L(s - lo + 1) - L(lo - e + 1);
-            if (lo != 0) g -= L(lo + 1);
+                       L(B - first + 1) - L(s - first + 1) - L(first - e + 1);
+            if (first != 0) g -= L(first + 1);
             G[complement] = g;
             known[complement] = true;
         }
         double H = 1;
         bool exact = std::isfinite(G[complement]);
         if (exact) {
-            double t = 1, w = B - lo;
-            // Once H is not finite it stays so: stop there.
-            for (double i = lo + 1; i <= X && std::isfinite(H); ++i, --w) {
-                t = t * (w * (s - B + w)) / (i * (i - e));
-                H = H + t;
+            // The ratio of each term is formed apart from the running term,
+            // so the divisions do not wait for one another.
+            double t = 1, w = B - first;
+            for (double i = first + 1; i <= X; ++i, --w) {
+                t *= (w * (s - B + w)) / (i * (i - e));
+                H += t;
+                if (!std::isfinite(H)) break;  // overflowed: it stays so
             }
             exact = std::isfinite(H);
         }
@@ -296,15 +313,34 @@ struct ClassicTail {
         if (v < kUnderflowCut) return complement ? 1 : 0;
         return complement ? 1 - std::exp(v) : std::exp(v);
     }
+
+    // Smallest count whose lower tail reaches p, by a local search from the
+    // normal approximation clamped to the support (the start only decides
+    // where the search begins).
+    int quantile(double p) {
+        if (p < 0 || p > 1) Rf_error("\nProbability must be in the 0 to 1 range");
+        if (std::isnan(p) || !valid) return NA_INTEGER;
+        double mean = A * K / n;
+        double variance = n > 1 ? mean * (n - A) * (n - K) / (n * (n - 1)) : 0;
+        double start = normalStart(p, mean, variance);
+        if (std::isnan(start)) start = p < 0.5 ? lo : hi;
+        int i = static_cast<int>(std::min(hi, std::max(lo, start)));
+        if (p <= tailAt(i)) {
+            while (i != lo && p <= tailAt(i - 1)) --i;
+            return i;
+        }
+        do ++i;
+        while (!(p <= tailAt(i)));
+        return i;
+    }
 };
 
 }  // namespace
 
+double fhypergeometric(int x, int a, int k, int N) { return ClassicDesign(a, k, N).density(x); }
+
 double phypergeometric(int x, int a, int k, int N) {
-    double X = x;
-    if (a < 0 || k < 0 || X < std::max(0.0, static_cast<double>(a) + k - N) || X > std::min(a, k))
-        return R_NaReal;
-    return ClassicTail(a, k, N).at(X);
+    return ClassicDesign(a, k, N).lowerTail(x);
 }
 
 double qhypergeometric(int x, int a, int k, int N) { return 1 - phypergeometric(x, a, k, N); }
@@ -340,28 +376,7 @@ double PeizerHypergeometric(int x, int b, int c, int N) {
     return Rf_pnorm5(z, 0, 1, 1, 0);
 }
 
-// Smallest count whose lower tail reaches p, by a local search from the
-// normal approximation clamped to the support (the start only decides where
-// the search begins).
-int xhypergeometric(double p, int a, int k, int N) {
-    double A = a, K = k, n = N;
-    double lo = std::max(0.0, A + K - n), hi = std::min(A, K);
-    if (p < 0 || p > 1) Rf_error("\nProbability must be in the 0 to 1 range");
-    if (std::isnan(p) || A < 0 || lo > hi) return NA_INTEGER;
-    double mean = A * K / n;
-    double variance = n > 1 ? mean * (n - A) * (n - K) / (n * (n - 1)) : 0;
-    double start = normalStart(p, mean, variance);
-    if (std::isnan(start)) start = p < 0.5 ? lo : hi;
-    int i = static_cast<int>(std::min(hi, std::max(lo, start)));
-    ClassicTail tail(a, k, N);  // every tail below is phypergeometric(i, a, k, N)
-    if (p <= tail.at(i)) {
-        while (i != lo && p <= tail.at(i - 1)) --i;
-        return i;
-    }
-    do ++i;
-    while (!(p <= tail.at(i)));
-    return i;
-}
+int xhypergeometric(double p, int a, int k, int N) { return ClassicDesign(a, k, N).quantile(p); }
 
 void rhypergeometric(double* result, int n, int a, int k, int N) {
     GetRNGstate();
@@ -565,33 +580,38 @@ void rgenhypergeometric(double* result, int n, double a, double k, double N, hyp
 
 namespace {
 
-double densityAt(int x, double a, double k, double N) {
+// The design of the last classic element, reused while the parameters stay
+// the same (as they do for recycled scalars).
+struct ClassicMemo {
+    ClassicDesign design{0, 0, 0};
+    bool has = false;
+    ClassicDesign& get(double a, double k, double N) {
+        if (!has || !design.same(a, k, N)) {
+            design = ClassicDesign(static_cast<int>(a), static_cast<int>(k), static_cast<int>(N));
+            has = true;
+        }
+        return design;
+    }
+};
+
+double densityAt(int x, double a, double k, double N, ClassicMemo& memo) {
     hyperType t = typeHyper(a, k, N);
     if (t == noType || !representable(a, k, N)) return R_NaReal;
-    if (t == classic)
-        return fhypergeometric(x, static_cast<int>(a), static_cast<int>(k), static_cast<int>(N));
+    if (t == classic) return memo.get(a, k, N).density(x);
     return fgenhypergeometric(x, a, k, N, t);
 }
 
-double lowerTailAt(int x, double a, double k, double N) {
+double lowerTailAt(int x, double a, double k, double N, ClassicMemo& memo) {
     hyperType t = typeHyper(a, k, N);
     if (!checkHyperArgument(x, a, k, N, t) || !representable(a, k, N)) return R_NaReal;
-    if (t == classic)
-        return phypergeometric(x, static_cast<int>(a), static_cast<int>(k), static_cast<int>(N));
+    if (t == classic) return memo.get(a, k, N).lowerTail(x);
     return pgenhypergeometric(x, a, k, N, t);
 }
 
-double upperTailAt(int x, double a, double k, double N) {
-    double lower = lowerTailAt(x, a, k, N);
-    return std::isnan(lower) ? R_NaReal : 1 - lower;
-}
-
-double quantileAt(double p, double a, double k, double N) {
+double quantileAt(double p, double a, double k, double N, ClassicMemo& memo) {
     hyperType t = typeHyper(a, k, N);
     if (t == noType || !representable(a, k, N)) return R_NaReal;
-    if (t == classic)
-        return quantileAsDouble(xhypergeometric(p, static_cast<int>(a), static_cast<int>(k),
-                                                static_cast<int>(N)));
+    if (t == classic) return quantileAsDouble(memo.get(a, k, N).quantile(p));
     return quantileAsDouble(xgenhypergeometric(p, a, k, N, t));
 }
 
@@ -600,19 +620,32 @@ double quantileAt(double p, double a, double k, double N) {
 extern "C" {
 
 void dghyperR(int* x, double* a, double* k, double* N, int* count, double* result) {
-    velmora::mapElements(*count, result, densityAt, x, a, k, N);
+    ClassicMemo memo;
+    velmora::mapElements(*count, result, [&memo](int xi, double ai, double ki, double Ni) {
+        return densityAt(xi, ai, ki, Ni, memo);
+    }, x, a, k, N);
 }
 
 void pghyperR(int* x, double* a, double* k, double* N, int* count, double* result) {
-    velmora::mapElements(*count, result, lowerTailAt, x, a, k, N);
+    ClassicMemo memo;
+    velmora::mapElements(*count, result, [&memo](int xi, double ai, double ki, double Ni) {
+        return lowerTailAt(xi, ai, ki, Ni, memo);
+    }, x, a, k, N);
 }
 
 void ughyperR(int* x, double* a, double* k, double* N, int* count, double* result) {
-    velmora::mapElements(*count, result, upperTailAt, x, a, k, N);
+    ClassicMemo memo;
+    velmora::mapElements(*count, result, [&memo](int xi, double ai, double ki, double Ni) {
+        double lower = lowerTailAt(xi, ai, ki, Ni, memo);
+        return std::isnan(lower) ? R_NaReal : 1 - lower;
+    }, x, a, k, N);
 }
 
 void qghyperR(double* p, double* a, double* k, double* N, int* count, double* result) {
-    velmora::mapElements(*count, result, quantileAt, p, a, k, N);
+    ClassicMemo memo;
+    velmora::mapElements(*count, result, [&memo](double pi, double ai, double ki, double Ni) {
+        return quantileAt(pi, ai, ki, Ni, memo);
+    }, p, a, k, N);
 }
 
 void sghyperR(double* a, double* k, double* N, int* count, double* mean, double* median,
