@@ -93,7 +93,9 @@ pghyper <- function(q, a, k, N, lower.tail = TRUE, log.p = FALSE) {
   redo <- is.na(p) & !is.na(q) & !is.na(args$a) & !is.na(args$k) & !is.na(args$N)
   if (any(redo)) {
     s <- .ghyper_support(args$a[redo], args$k[redo], args$N[redo])
-    value <- ifelse(q[redo] < s$lower, 0, ifelse(q[redo] > s$upper, 1, NA))
+    at <- q[redo]
+    value <- ifelse(at < s$lower, 0, ifelse(at > s$upper | at == Inf, 1, NA))
+    value[is.na(s$lower)] <- NA
     p[redo] <- if (isTRUE(lower.tail)) value else 1 - value
   }
   if (isTRUE(log.p)) log(p) else p

@@ -141,7 +141,9 @@ test_that("densities are never NaN: 0 outside a finite support, NA for no distri
   expect_identical(dghyper(c(-1, 4), 5, 3, 10), c(0, 0))
   expect_identical(native("pghyperR", c(-1L, 4L), 5, 3, 10), c(NA_real_, NA_real_))
   expect_identical(native("pghyperR", 3:5, 2.5, 2, 5), rep(NA_real_, 3))
-  expect_equal(pghyper(c(-1, 4, 2.7), 5, 3, 10), c(0, 1, 11 / 12))
+  expect_equal(pghyper(c(-1, 4, 2.7, Inf, -Inf), 5, 3, 10), c(0, 1, 11 / 12, 1, 0))
+  expect_equal(pghyper(c(-1, Inf), -0.2, 2.5, -0.8, lower.tail = FALSE), c(1, 0))
+  expect_identical(pghyper(Inf, -0.5, 2, 0.4), NA_real_)
   # IIA (-0.5, 2, 0.4) passes the classification without being a distribution.
   expect_true(all(is.na(dghyper(0:2, -0.5, 2, 0.4))))
   expect_true(all(is.na(pghyper(0:2, -0.5, 2, 0.4))))
