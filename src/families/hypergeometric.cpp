@@ -5,7 +5,6 @@
 // approximation (Peizer & Pratt, JASA 1968) when the exact sum overflows, and
 // the IIB/IIIB types are normalised by Gauss's sum of 2F1 at 1.
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 
