@@ -14,37 +14,67 @@
     })
 }
 
-# Checks that every argument is numeric (or logical) and recycles all of them
-# to the longest length; a zero-length argument makes every one zero-length.
-.velm_recycle <- function(args) {
+# Checks that every argument is numeric (or logical).
+.velm_check <- function(args) {
   for (name in names(args)) {
     x <- args[[name]]
     if (!(is.numeric(x) || is.logical(x)))
       stop(sprintf("argument '%s' must be numeric", name), call. = FALSE)
   }
+}
+
+# The common length: the longest, or 0 if any argument is empty.
+.velm_length <- function(args) {
   lens <- lengths(args)
-  len <- if (any(lens == 0L)) 0L else max(lens)
-  lapply(args, function(x) rep_len(as.double(x), len))
+  if (!length(lens) || any(lens == 0L)) 0L else max(lens)
+}
+
+# Checks the arguments and recycles all of them, as doubles, to the longest
+# length; a zero-length argument makes every one zero-length.
+.velm_recycle <- function(args) {
+  .velm_check(args)
+  len <- .velm_length(args)
+  lapply(args, function(x) {
+    x <- as.double(x)
+    if (length(x) == len) x else rep_len(x, len)
+  })
 }
 
 # Whole numbers as 32-bit integers. Fractional or out-of-range values become
 # NA with a warning, as base R does for dbinom with a fractional size.
 .velm_integer <- function(x, name) {
-  bad <- !is.na(x) & (x != round(x) | abs(x) > .Machine$integer.max)
+  if (is.integer(x)) return(x)
+  x <- as.double(x)
+  xi <- suppressWarnings(as.integer(x))
+  bad <- is.na(xi) & !is.na(x) | !is.na(xi) & xi != x
   if (any(bad)) {
     warning(sprintf("non-integer or out-of-range value in '%s'", name), call. = FALSE)
-    x[bad] <- NA
+    xi[bad] <- NA_integer_
   }
-  as.integer(x)
+  xi
 }
 
-# Recycles and types the arguments: names in `integer` become integers,
-# names in `flag` become 0/1 integers.
+# Checks, types and recycles the arguments: names in `integer` become
+# integers, names in `flag` become 0/1 integers, the rest doubles. Types are
+# set before recycling, so each conversion runs on the short vectors.
 .velm_prepare <- function(args, integer = character(), flag = character()) {
-  args <- .velm_recycle(args)
-  for (name in integer) args[[name]] <- .velm_integer(args[[name]], name)
-  for (name in flag) args[[name]] <- as.integer(args[[name]] != 0)
+  .velm_check(args)
+  len <- .velm_length(args)
+  for (name in names(args)) {
+    x <- args[[name]]
+    x <- if (name %in% integer) .velm_integer(x, name)
+         else if (name %in% flag) as.integer(x != 0)
+         else as.double(x)
+    args[[name]] <- if (length(x) == len) x else rep_len(x, len)
+  }
   args
+}
+
+# TRUE where no argument is NA, or NULL when none is (the common case).
+.velm_complete <- function(args) {
+  ok <- NULL
+  for (x in args) if (anyNA(x)) ok <- if (is.null(ok)) !is.na(x) else ok & !is.na(x)
+  ok
 }
 
 # Element-wise entry point: inputs in native order, then the count, then the
@@ -54,13 +84,15 @@
                       after = character()) {
   args <- .velm_prepare(args, integer, flag)
   len <- if (length(args)) length(args[[1L]]) else 0L
+  ok <- .velm_complete(args)
+  call <- function(sub) {
+    count <- length(sub[[1L]])
+    .velm_C(entry, c(sub[setdiff(names(sub), after)], list(count = count), sub[after],
+                     list(result = double(count))))$result
+  }
+  if (is.null(ok)) return(if (len) call(args) else numeric(0))
   out <- rep(NA_real_, len)
-  ok <- Reduce(`&`, lapply(args, function(x) !is.na(x)), rep(TRUE, len))
-  if (!any(ok)) return(out)
-  sub <- lapply(args, function(x) x[ok])
-  before <- sub[setdiff(names(sub), after)]
-  native <- c(before, list(count = sum(ok)), sub[after], list(result = double(sum(ok))))
-  out[ok] <- .velm_C(entry, native)$result
+  if (any(ok)) out[ok] <- call(lapply(args, function(x) x[ok]))
   out
 }
 
@@ -78,21 +110,22 @@
 # Quantiles of lower-tail probabilities. `ends`, if given, is a function of
 # the recycled arguments that returns list(lower, upper): the support's ends
 # for each element (NA where its parameters are invalid), returned for p = 0
-# and p = 1 without a native call.
-.velm_q <- function(entry, args, lower.tail, log.p, ends = NULL, ...) {
-  p <- args[[1L]]
+# and p = 1 without a native call. `prob` names (or numbers) the probability
+# among the arguments, the first one unless the native order puts it later.
+.velm_q <- function(entry, args, lower.tail, log.p, ends = NULL, prob = 1L, ...) {
+  p <- args[[prob]]
   if (!(is.numeric(p) || is.logical(p)))
-    stop(sprintf("argument '%s' must be numeric", names(args)[1L]), call. = FALSE)
+    stop(sprintf("argument '%s' must be numeric", names(args[prob])), call. = FALSE)
   p <- as.double(p)
   if (isTRUE(log.p)) p <- if (isTRUE(lower.tail)) exp(p) else -expm1(p)
   else if (!isTRUE(lower.tail)) p <- 1 - p
-  args[[1L]] <- p
+  args[[prob]] <- p
   if (is.null(ends)) return(.velm_map(entry, args, ...))
   args <- .velm_recycle(args)
-  p <- args[[1L]]
+  p <- args[[prob]]
   at0 <- !is.na(p) & p == 0
   at1 <- !is.na(p) & p == 1
-  args[[1L]][at0 | at1] <- NA
+  args[[prob]][at0 | at1] <- NA
   q <- .velm_map(entry, args, ...)
   if (any(at0 | at1)) {
     e <- ends(args)
@@ -125,8 +158,8 @@
   native <- if (result.first) c(list(result = double(n)), counts, params)
             else c(params, counts, list(result = double(n)))
   out <- .velm_C(entry, native)$result
-  missing <- Reduce(`|`, lapply(params, is.na))
-  if (any(missing)) out[missing[(seq_len(n) - 1L) %% M + 1L]] <- NA
+  ok <- .velm_complete(params)
+  if (!is.null(ok)) out[!ok[(seq_len(n) - 1L) %% M + 1L]] <- NA
   out
 }
 
@@ -136,7 +169,8 @@
   params <- .velm_prepare(params, integer, flag)
   len <- length(params[[1L]])
   cols <- setNames(rep(list(rep(NA_real_, len)), length(outputs)), outputs)
-  ok <- Reduce(`&`, lapply(params, function(x) !is.na(x)), rep(TRUE, len))
+  ok <- .velm_complete(params)
+  if (is.null(ok)) ok <- rep(TRUE, len)
   if (any(ok)) {
     sub <- lapply(params, function(x) x[ok])
     res <- .velm_C(entry, c(sub, list(count = sum(ok)),

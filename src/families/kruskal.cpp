@@ -47,6 +47,35 @@ double quantile(double p, int N, const KruskalShape& s) {
     return (N - 1.0) * Rf_qbeta(p, s.alpha, s.beta, 1, 0);
 }
 
+// Sums of the squares and fourth powers of the scores
+// a_i = qnorm((i - 0.375) / (N + 0.25)), i = 1 .. K. Past the first
+// kExactScores terms the scores vary slowly, and the rest of each sum is the
+// midpoint-rule integral of z^2 (z^4) in closed form, corrected by its first
+// Euler-Maclaurin term: that agrees with the plain sum to rounding and keeps
+// the cost bounded for any N.
+void scoreSums(double N, double K, double* S2, double* S4) {
+    const double kExactScores = 50000;
+    double A = N + 0.25;
+    double last = K < 2 * kExactScores ? K : kExactScores - 1;
+    *S2 = *S4 = 0;
+    for (double i = 1; i <= last; ++i) {
+        double a = Rf_qnorm5((i - 0.375) / A, 0, 1, 1, 0);
+        *S2 += a * a;
+        *S4 += a * a * a * a;
+    }
+    if (last == K) return;
+    double ulo = (last + 0.5 - 0.375) / A, uhi = (K + 0.5 - 0.375) / A;
+    double zlo = Rf_qnorm5(ulo, 0, 1, 1, 0), zhi = Rf_qnorm5(uhi, 0, 1, 1, 0);
+    double flo = Rf_dnorm4(zlo, 0, 1, 0), fhi = Rf_dnorm4(zhi, 0, 1, 0);
+    // Antiderivatives over i of z^2 and z^4 (z = z(i)), and dz/di.
+    double I2 = A * ((uhi - zhi * fhi) - (ulo - zlo * flo));
+    double I4 = A * ((3 * uhi - (zhi * zhi * zhi + 3 * zhi) * fhi) -
+                     (3 * ulo - (zlo * zlo * zlo + 3 * zlo) * flo));
+    double dlo = 1 / (A * flo), dhi = 1 / (A * fhi);
+    *S2 += I2 - (2 * zhi * dhi - 2 * zlo * dlo) / 24;
+    *S4 += I4 - (4 * zhi * zhi * zhi * dhi - 4 * zlo * zlo * zlo * dlo) / 24;
+}
+
 }  // namespace
 
 double KruskalWallisMaxU(int c, int N) { return maxU(c, N); }
@@ -58,12 +87,8 @@ double varKruskal_Wallis(double N, double c, double U) {
 
 double varNormalScores(double N, double c, double U) {
     double K = std::trunc(N / 2 + 0.1);
-    double S2 = 0, S4 = 0;
-    for (double i = 1; i <= K; ++i) {
-        double a = Rf_qnorm5((i - 0.375) / (N + 0.25), 0, 1, 1, 0);
-        S2 += a * a;
-        S4 += a * a * a * a;
-    }
+    double S2, S4;
+    scoreSums(N, K, &S2, &S4);
     double T = 4 * S2 * S2;
     double A = 2 * (c - 1) * (N - c) / (N + 1);
     double B = 2 * (c - 1) * (N - c) + c * c * (N + 1) - U * N * (N + 1);

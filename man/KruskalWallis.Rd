@@ -1,0 +1,66 @@
+\name{KruskalWallis}
+\alias{KruskalWallis}
+\alias{dKruskalWallis}
+\alias{pKruskalWallis}
+\alias{qKruskalWallis}
+\alias{rKruskalWallis}
+\alias{sKruskalWallis}
+\alias{KruskalWallisU}
+\title{The Kruskal-Wallis Statistic}
+\description{
+  Density, distribution function, quantile function, random generation and
+  summary of the null distribution of the Kruskal-Wallis statistic H for
+  \code{c} groups and \code{N} observations in all, in its rank form or its
+  normal-scores form. \eqn{H/(N-1)} is approximated by a beta distribution
+  with mean \eqn{(c-1)/(N-1)} and the exact variance of the statistic, which
+  depends on the group sizes only through \code{U}, the sum of their
+  reciprocals.
+}
+\usage{
+dKruskalWallis(x, c, N, U, normalScores = FALSE, log = FALSE)
+pKruskalWallis(q, c, N, U, normalScores = FALSE, lower.tail = TRUE, log.p = FALSE)
+qKruskalWallis(p, c, N, U, normalScores = FALSE, lower.tail = TRUE, log.p = FALSE)
+rKruskalWallis(n, c, N, U, normalScores = FALSE)
+sKruskalWallis(c, N, U, normalScores = FALSE)
+KruskalWallisU(sizes)
+}
+\arguments{
+  \item{x, q}{vector of values of the statistic.}
+  \item{p}{vector of probabilities.}
+  \item{n}{number of values to draw; if \code{length(n) > 1}, the length is taken.}
+  \item{c}{number of groups (whole number).}
+  \item{N}{total number of observations (whole number).}
+  \item{U}{sum of the reciprocals of the group sizes; valid for
+    \eqn{0 < U \le c - 1 + 1/(N - c + 1)}.}
+  \item{normalScores}{logical: the normal-scores form of the statistic
+    (scores \eqn{\Phi^{-1}((i - 0.375)/(N + 0.25))}) instead of ranks.}
+  \item{log, log.p}{logical; if \code{TRUE}, densities and probabilities are given as logs.}
+  \item{lower.tail}{logical; if \code{TRUE}, probabilities are \eqn{P[H \le q]},
+    otherwise \eqn{P[H > q]}.}
+  \item{sizes}{vector of group sizes.}
+}
+\details{
+  Vector arguments are recycled to the longest length. Elements with a
+  missing argument, or with \code{U} outside its range, give \code{NA}.
+  The density is a forward difference of the distribution function with
+  step 0.001. Random values are drawn by inversion, one uniform each.
+}
+\value{
+  \code{dKruskalWallis} gives the density, \code{pKruskalWallis} the
+  distribution function, \code{qKruskalWallis} the quantiles and
+  \code{rKruskalWallis} random values. \code{sKruskalWallis} returns a data
+  frame with the parameters and the mean (exactly \eqn{c - 1}), the median,
+  the mode, the variance (exact), the third and fourth central moments (over
+  a grid of the central 98\% of the distribution), the skewness and the
+  excess kurtosis. \code{KruskalWallisU} gives \code{sum(1 / sizes)}.
+}
+\examples{
+U <- KruskalWallisU(c(5, 5, 5))
+pKruskalWallis(5.99, 3, 15, U, lower.tail = FALSE)
+qKruskalWallis(0.95, 3, 15, U)
+dKruskalWallis(c(1, 2, 4), 3, 15, U, normalScores = TRUE)
+set.seed(1)
+rKruskalWallis(5, 3, 15, U)
+sKruskalWallis(3, c(15, 30), c(U, 0.3))
+}
+\keyword{distribution}

@@ -1,0 +1,44 @@
+# Expected normal order statistics against their defining integral.
+
+expected_order_statistic <- function(i, n) {
+  # E of the i-th largest of n standard normals, its density on the log scale.
+  f <- function(x) x * exp(dnorm(x, log = TRUE) + (n - i) * pnorm(x, log.p = TRUE) +
+                           (i - 1) * pnorm(x, lower.tail = FALSE, log.p = TRUE) - lbeta(n - i + 1, i))
+  integrate(f, -12, 12, rel.tol = 1e-12, subdivisions = 1000L)$value
+}
+
+test_that("scores agree with the exact expected values", {
+  for (n in c(3, 4, 5, 10, 20, 21, 41, 100)) {
+    half <- n %/% 2
+    exact <- vapply(seq_len(half), expected_order_statistic, 0, n = n)
+    got <- native("normOrdR", double(half), as.integer(n), as.integer(half))[[1]]
+    expect_equal(got, exact, tolerance = 2e-4, info = paste("n =", n))
+    expect_true(all(diff(got) < 0))
+  }
+  expect_identical(native("normOrdR", 0, 2L, 1L)[[1]], 0.5641896)
+  # Fewer scores than n / 2: the largest ones only.
+  ten <- native("normOrdR", double(5), 10L, 5L)[[1]]
+  expect_identical(native("normOrdR", double(2), 10L, 2L)[[1]], ten[1:2])
+})
+
+test_that("the argument checks report the fixed messages in order", {
+  expect_error(native("normOrdR", double(1), 1L, 1L), "\nn2>n", fixed = TRUE)
+  expect_error(native("normOrdR", double(1), 1L, 0L), "\nn<=1", fixed = TRUE)
+  expect_error(native("normOrdR", double(3), 5L, 3L), "\nn2>n", fixed = TRUE)
+  expect_identical(native("normOrdR", -1, 6L, 0L)[[1]], -1)
+  expect_warning(s <- native("normOrdR", double(1), 2001L, 1L)[[1]],
+                 "\nValues may be inaccurate because of the size of N", fixed = TRUE)
+  expect_equal(s, expected_order_statistic(1, 2001), tolerance = 1e-3)
+})
+
+test_that("normOrder returns all N scores ascending and symmetric", {
+  s <- normOrder(7)
+  expect_length(s, 7)
+  expect_identical(s[4], 0)
+  expect_identical(s[1:3], -rev(s[5:7]))
+  expect_equal(normOrder(2), c(-0.5641896, 0.5641896))
+  expect_false(is.unsorted(normOrder(30)))
+  expect_error(normOrder(NA), "'N'")
+  expect_error(normOrder(4.5), "'N'")
+  expect_error(normOrder(c(3, 4)), "'N'")
+})
