@@ -67,20 +67,6 @@ dghyper <- function(x, a, k, N, log = FALSE) {
   .velm_d("dghyperR", .gh_args(x, a, k, N, "x"), log, integer = "x")
 }
 
-# Calls an element-wise entry point on recycled, typed arguments (count
-# first in `args`); elements with an NA argument are NA without a call.
-.ghyper_call <- function(entry, args) {
-  ok <- !is.na(args[[1L]]) & !is.na(args$a) & !is.na(args$k) & !is.na(args$N)
-  out <- rep(NA_real_, length(ok))
-  if (all(ok)) {
-    if (length(ok)) out <- .velm_C(entry, c(args, list(count = length(ok), result = out)))$result
-  } else if (any(ok)) {
-    sub <- lapply(args, function(x) x[ok])
-    out[ok] <- .velm_C(entry, c(sub, list(count = sum(ok), result = double(sum(ok)))))$result
-  }
-  out
-}
-
 # Counts are floored, as for base R's phyper; below the support the lower
 # tail is 0 and above a finite support 1 (the library gives NA there).
 pghyper <- function(q, a, k, N, lower.tail = TRUE, log.p = FALSE) {
@@ -89,7 +75,7 @@ pghyper <- function(q, a, k, N, lower.tail = TRUE, log.p = FALSE) {
   q <- floor(args$q)
   inside <- abs(q) <= .Machine$integer.max
   args$q <- as.integer(if (all(inside, na.rm = TRUE)) q else ifelse(inside, q, NA))
-  p <- .ghyper_call(if (isTRUE(lower.tail)) "pghyperR" else "ughyperR", args)
+  p <- .velm_map(if (isTRUE(lower.tail)) "pghyperR" else "ughyperR", args, integer = "q")
   redo <- is.na(p) & !is.na(q) & !is.na(args$a) & !is.na(args$k) & !is.na(args$N)
   if (any(redo)) {
     s <- .ghyper_support(args$a[redo], args$k[redo], args$N[redo])
@@ -110,7 +96,7 @@ qghyper <- function(p, a, k, N, lower.tail = TRUE, log.p = FALSE) {
   else if (!isTRUE(lower.tail)) p <- 1 - p
   ends <- !is.na(p) & (p == 0 | p == 1)
   args$p <- replace(p, ends, NA)
-  out <- .ghyper_call("qghyperR", args)
+  out <- .velm_map("qghyperR", args)
   if (any(ends)) {
     s <- .ghyper_support(args$a[ends], args$k[ends], args$N[ends])
     out[ends] <- ifelse(p[ends] == 0, s$lower, s$upper)
