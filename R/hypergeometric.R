@@ -90,51 +90,23 @@ pghyper <- function(q, a, k, N, lower.tail = TRUE, log.p = FALSE) {
 # p = 0 and p = 1 give the support's ends (Inf above an unbounded support).
 qghyper <- function(p, a, k, N, lower.tail = TRUE, log.p = FALSE) {
   .ghyper_range_warning(a, k, N)
-  args <- .velm_recycle(.gh_args(p, a, k, N, "p"))
-  p <- args$p
-  if (isTRUE(log.p)) p <- if (isTRUE(lower.tail)) exp(p) else -expm1(p)
-  else if (!isTRUE(lower.tail)) p <- 1 - p
-  ends <- !is.na(p) & (p == 0 | p == 1)
-  args$p <- replace(p, ends, NA)
-  out <- .velm_map("qghyperR", args)
-  if (any(ends)) {
-    s <- .ghyper_support(args$a[ends], args$k[ends], args$N[ends])
-    out[ends] <- ifelse(p[ends] == 0, s$lower, s$upper)
-  }
-  out
+  .velm_q("qghyperR", .gh_args(p, a, k, N, "p"), lower.tail, log.p,
+          ends = function(args) .ghyper_support(args$a, args$k, args$N)[1:2])
 }
 
 # Parameter sets with an NA stand in as (1, 1, 1) for the native call, so
 # they draw their uniforms like any other set, and give NA.
 rghyper <- function(n, a, k, N) {
-  n <- .velm_count(n)
   .ghyper_range_warning(a, k, N)
-  params <- .velm_recycle(list(a = a, k = k, N = N))
-  M <- length(params$a)
-  if (n == 0L) return(numeric(0))
-  if (M == 0L) return(rep(NA_real_, n))
-  missing <- is.na(params$a) | is.na(params$k) | is.na(params$N)
-  params <- lapply(params, function(x) replace(x, missing, 1))
-  out <- .velm_C("rghyperR", c(params, list(n = n, M = M, result = double(n))))$result
-  if (any(missing)) out[missing[(seq_len(n) - 1L) %% M + 1L]] <- NA
-  out
+  .velm_r("rghyperR", n, list(a = a, k = k, N = N), fill = 1)
 }
 
 sghyper <- function(a, k, N) {
   .ghyper_range_warning(a, k, N)
-  params <- .velm_recycle(list(a = a, k = k, N = N))
-  len <- length(params$a)
-  outputs <- c("mean", "median", "mode", "variance", "third", "fourth")
-  cols <- setNames(rep(list(rep(NA_real_, len)), 6L), outputs)
-  ok <- !is.na(params$a) & !is.na(params$k) & !is.na(params$N)
-  if (any(ok)) {
-    # Triples of no type keep the NA passed in.
-    res <- .velm_C("sghyperR", c(lapply(params, function(x) x[ok]), list(count = sum(ok)),
-                                 setNames(rep(list(rep(NA_real_, sum(ok))), 6L), outputs)))
-    for (name in outputs) cols[[name]][ok] <- res[[name]]
-  }
-  .velm_summary_frame(params, cols$mean, cols$median, cols$mode, cols$variance,
-                      cols$third, cols$fourth)
+  s <- .velm_summary("sghyperR", list(a = a, k = k, N = N),
+                     c("mean", "median", "mode", "variance", "third", "fourth"))
+  v <- s$values
+  .velm_summary_frame(s$params, v$mean, v$median, v$mode, v$variance, v$third, v$fourth)
 }
 
 # The library writes at most 127 bytes into the buffer it is given; every
