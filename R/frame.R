@@ -146,25 +146,29 @@
 # Random variates of recycled parameter sets: params in native order, then n,
 # then M, then the result (or the result first, then n, M and the params).
 # Sets with an NA parameter give NA variates; they still draw, so the stream
-# does not depend on which sets are missing.
+# does not depend on which sets are missing. With `fill`, such sets reach the
+# native code with that value in place of each NA (for entry points that stop
+# on a set they cannot classify).
 .velm_r <- function(entry, n, params, integer = character(), flag = character(),
-                    result.first = FALSE) {
+                    result.first = FALSE, fill = NULL) {
   n <- .velm_count(n)
   params <- .velm_prepare(params, integer, flag)
   M <- length(params[[1L]])
   if (n == 0L) return(numeric(0))
   if (M == 0L) return(rep(NA_real_, n))
+  ok <- .velm_complete(params)
+  if (!is.null(ok) && !is.null(fill)) params <- lapply(params, function(x) replace(x, is.na(x), fill))
   counts <- list(n = n, M = M)
   native <- if (result.first) c(list(result = double(n)), counts, params)
             else c(params, counts, list(result = double(n)))
   out <- .velm_C(entry, native)$result
-  ok <- .velm_complete(params)
   if (!is.null(ok)) out[!ok[(seq_len(n) - 1L) %% M + 1L]] <- NA
   out
 }
 
 # Summary entry point: params in native order, the count, then one output
-# vector per name in `outputs`. Returns the outputs as a list of columns.
+# vector per name in `outputs`, passed in as NA (outputs the library leaves
+# unwritten stay NA). Returns the outputs as a list of columns.
 .velm_summary <- function(entry, params, outputs, integer = character(), flag = character()) {
   params <- .velm_prepare(params, integer, flag)
   len <- length(params[[1L]])
@@ -174,7 +178,7 @@
   if (any(ok)) {
     sub <- lapply(params, function(x) x[ok])
     res <- .velm_C(entry, c(sub, list(count = sum(ok)),
-                            setNames(rep(list(double(sum(ok))), length(outputs)), outputs)))
+                            setNames(rep(list(rep(NA_real_, sum(ok))), length(outputs)), outputs)))
     for (name in outputs) cols[[name]][ok] <- res[[name]]
   }
   list(params = params, values = cols)

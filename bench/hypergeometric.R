@@ -1,0 +1,47 @@
+# Classic hypergeometric functions on 1e5 elements against base R's dhyper,
+# phyper and qhyper: time per element and the ratio to base R, measured in
+# the same process. Run after tools/install: R_LIBS=.rlib Rscript bench/hypergeometric.R
+library(Velmora)
+library(bench)
+
+set.seed(20)
+n <- 1e5
+designs <- list(small = c(5, 3, 10), medium = c(20, 30, 100), large = c(400, 300, 1000))
+for (name in names(designs)) {
+  d <- designs[[name]]
+  a <- d[1]; k <- d[2]; N <- d[3]
+  x <- sample(max(0, a + k - N):min(a, k), n, replace = TRUE)
+  p <- runif(n)
+  stopifnot(all.equal(dghyper(x, a, k, N), dhyper(x, a, N - a, k)),
+            all.equal(pghyper(x, a, k, N), phyper(x, a, N - a, k)),
+            identical(qghyper(p, a, k, N), qhyper(p, a, N - a, k)))
+  m <- bench::mark(dghyper = dghyper(x, a, k, N), dhyper = dhyper(x, a, N - a, k),
+                   pghyper = pghyper(x, a, k, N), phyper = phyper(x, a, N - a, k),
+                   qghyper = qghyper(p, a, k, N), qhyper = qhyper(p, a, N - a, k),
+                   check = FALSE, min_iterations = 20, filter_gc = FALSE)
+  t <- setNames(as.numeric(m$median), as.character(m$expression))
+  cat(sprintf("\n(a, k, N) = (%g, %g, %g), %d elements\n", a, k, N, n))
+  for (f in c("d", "p", "q")) {
+    ours <- t[[paste0(f, "ghyper")]]; base <- t[[paste0(f, "hyper")]]
+    cat(sprintf("  %sghyper %7.1f ns/element   %shyper %7.1f ns/element   ratio %.2f\n",
+                f, 1e9 * ours / n, f, 1e9 * base / n, ours / base))
+  }
+}
+
+# A different design in every element: nothing is shared between elements.
+a <- sample(10:60, n, replace = TRUE)
+k <- sample(10:60, n, replace = TRUE)
+N <- a + k + sample(0:100, n, replace = TRUE)
+x <- pmin(a, k) %/% 2
+p <- runif(n)
+m <- bench::mark(dghyper = dghyper(x, a, k, N), dhyper = dhyper(x, a, N - a, k),
+                 pghyper = pghyper(x, a, k, N), phyper = phyper(x, a, N - a, k),
+                 qghyper = qghyper(p, a, k, N), qhyper = qhyper(p, a, N - a, k),
+                 check = FALSE, min_iterations = 20, filter_gc = FALSE)
+t <- setNames(as.numeric(m$median), as.character(m$expression))
+cat(sprintf("\nvarying designs (a, k in 10..60, N up to a + k + 100), %d elements\n", n))
+for (f in c("d", "p", "q")) {
+  ours <- t[[paste0(f, "ghyper")]]; base <- t[[paste0(f, "hyper")]]
+  cat(sprintf("  %sghyper %7.1f ns/element   %shyper %7.1f ns/element   ratio %.2f\n",
+              f, 1e9 * ours / n, f, 1e9 * base / n, ours / base))
+}
