@@ -81,9 +81,21 @@ double thetaDensity(double theta) {
 }
 
 // An integral of the theta density, NA where it falls outside
-// [-0.0001, 1.0001], else clamped to [0, 1].
+// [-0.0001, 1.0001], else clamped to [0, 1]. It is taken in pieces one
+// standard deviation of Fisher's z = atanh(r) wide, within ten of them of
+// atanh(rho), and one piece for each end beyond: over the whole range at
+// once, Romberg's test can pass early by chance (an error of 3e-6 at N = 26)
+// and for N beyond 1e7 its finest grid is coarser than the distribution.
 double probability(double from, double to) {
-    double d = Integral(from, to, thetaDensity, 3e-8);
+    double z0 = std::atanh(corrRho), dz = 1 / std::sqrt(corrN - 1.0);
+    double d = 0, a = from;
+    for (int k = -10; k <= 10 && a < to; ++k) {
+        double b = std::fmin(to, std::acos(-std::tanh(z0 + k * dz)));
+        if (b <= a) continue;
+        d += Integral(a, b, thetaDensity, 3e-8);
+        a = b;
+    }
+    if (a < to) d += Integral(a, to, thetaDensity, 3e-8);
     if (d < -0.0001 || d > 1.0001) return R_NaReal;
     return std::fmin(1.0, std::fmax(0.0, d));
 }

@@ -22,6 +22,22 @@ test_that("at rho = 0 the probabilities are those of the t distribution", {
   expect_equal(pPearson(0.999, 10, lower.tail = FALSE), t_upper(0.999, 10), tolerance = 1e-7)
 })
 
+test_that("the probability is right where one Romberg integral stops early or is too coarse", {
+  # one integral over the whole range met its test by chance at these points
+  r <- c(0.66183750000000019, -0.083416499999999894)
+  N <- c(26, 50)
+  expect_lt(max(abs(pPearson(r, N) - t_lower(r, N))), 1e-9)
+  expect_lt(max(abs(pPearson(r, N, lower.tail = FALSE) - t_upper(r, N))), 1e-9)
+  # for large N the distribution is narrower than the finest grid over [-1, 1]
+  for (N in c(1e6, 1e7)) {
+    r <- c(-3, -1, 0, 0.5, 2) / sqrt(N)
+    expect_lt(max(abs(pPearson(r, N) - t_lower(r, N))), 1e-7, label = paste("N =", N))
+    expect_lt(max(abs(pPearson(r, N, lower.tail = FALSE) - t_upper(r, N))), 1e-7,
+              label = paste("N =", N))
+  }
+  expect_equal(qPearson(0.9, 1e8), qt(0.9, 1e8 - 2) / sqrt(1e8), tolerance = 1e-6)
+})
+
 test_that("density and probabilities agree with the exact distribution for rho != 0", {
   cases <- list(c(3, 0.5), c(3, -0.7), c(3, 0.99), c(3, 0.999), c(4, 0.6), c(4, 0.99), c(5, 0.8),
                 c(12, -0.4), c(30, 0.9), c(30, 0.999))
@@ -93,9 +109,9 @@ test_that("quantiles for N = 3 come from a bracketed search", {
 
 test_that("quantiles answer where the native iteration fails, and at rho = +-1", {
   # the native Newton iteration gives up for these far-tail cases
-  expect_error(.C("qcorrR", 1 - 1e-10, 0.8, 6L, 1L, double(1), PACKAGE = "Velmora"), "NewtonRoot")
-  q <- qPearson(c(0.5, 1 - 1e-10), 6, 0.8)
-  expect_equal(pPearson(q[2], 6, 0.8, lower.tail = FALSE), 1e-10, tolerance = 1e-6)
+  expect_error(.C("qcorrR", 1 - 1e-12, 0.8, 6L, 1L, double(1), PACKAGE = "Velmora"), "NewtonRoot")
+  q <- qPearson(c(0.5, 1 - 1e-12), 6, 0.8)
+  expect_equal(pPearson(q[2], 6, 0.8, lower.tail = FALSE), 1e-12, tolerance = 1e-6)
   expect_equal(q[1], qPearson(0.5, 6, 0.8))
   expect_equal(qPearson(c(0, 0.3, 1), 5, 1), c(-1, 1, 1))
   expect_equal(qPearson(c(0, 0.3, 1), 5, -1), c(-1, -1, 1))
