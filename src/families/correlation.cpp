@@ -60,13 +60,26 @@ double hypergeometricNearOne(double z, int N) {
            sign * std::pow(w, n - 1.5) * seriesIn(n - 1, n - 1, n - 0.5, w);
 }
 
+// ln(1 - x^2), without the rounding of 1 - x^2 near x = 0, which the large
+// powers of a large N would multiply.
+double log1mSquare(double x) {
+    return std::fabs(x) < 0.5 ? std::log1p(-x * x) : std::log((1 - x) * (1 + x));
+}
+
+// ln Gamma(N) - ln Gamma(N - 1/2) - ln sqrt(pi); for large N as -ln B(N - 1/2, 1/2),
+// which does not lose the digits of the two large log-gammas.
+double logConstant(int N) {
+    double n = N;
+    if (N > 10000) return -Rf_lbeta(n - 0.5, 0.5);
+    return loggamma(n) - loggamma(n - 0.5) - kLogSqrtPi;
+}
+
 // The density with its factor (1 - r^2)^((N - 4) / 2) given as a logarithm,
 // so that the integrand over theta can supply sin(theta)^(N - 3) instead.
 double densityWith(double r, double rho, int N, double logWeight) {
     double n = N;
-    double E = loggamma(n) - loggamma(n - 0.5) - kLogSqrtPi +
-               ((n - 1) / 2) * std::log((1 - rho) * (1 + rho)) + logWeight +
-               (1.5 - n) * std::log(1 - rho * r);
+    double E = logConstant(N) + ((n - 1) / 2) * log1mSquare(rho) + logWeight +
+               (1.5 - n) * std::log1p(-rho * r);
     double z = (1 + rho * r) / 2;
     double S = z > kSeriesLimit && N <= kSmallN ? hypergeometricNearOne(z, N) : hypergeometric(z, N);
     return ((n - 2) / ((n - 1) * M_SQRT2)) * std::exp(E) * S;
@@ -76,8 +89,11 @@ double densityWith(double r, double rho, int N, double logWeight) {
 // sin(theta)^(N - 3) takes away the singularity of f at r = +-1 for N = 3 and
 // leaves a smooth integrand for every N.
 double thetaDensity(double theta) {
-    double logWeight = corrN == 3 ? 0 : (corrN - 3) * std::log(std::sin(theta));
-    return densityWith(-std::cos(theta), corrRho, corrN, logWeight);
+    double r = -std::cos(theta);
+    double logWeight = corrN == 3 ? 0
+                       : std::fabs(r) < 0.5 ? (corrN - 3) * log1mSquare(r) / 2
+                                            : (corrN - 3) * std::log(std::sin(theta));
+    return densityWith(r, corrRho, corrN, logWeight);
 }
 
 // An integral of the theta density, NA where it falls outside
@@ -105,7 +121,7 @@ double probability(double from, double to) {
 double fcorrelation(double r, double rho, int N) {
     if (!validParameters(rho, N) || !validValue(r)) return R_NaReal;
     if (std::fabs(r) == 1) return 0;
-    return densityWith(r, rho, N, ((N - 4) / 2.0) * std::log((1 - r) * (1 + r)));
+    return densityWith(r, rho, N, ((N - 4) / 2.0) * log1mSquare(r));
 }
 
 // At rho = +-1 every sample correlation is rho: the tails are steps.

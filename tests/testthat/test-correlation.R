@@ -38,6 +38,16 @@ test_that("the probability is right where one Romberg integral stops early or is
   expect_equal(qPearson(0.9, 1e8), qt(0.9, 1e8 - 2) / sqrt(1e8), tolerance = 1e-6)
 })
 
+test_that("for very large N the density and probability keep their digits", {
+  # the log-gammas of N and N - 1/2 and the powers of 1 - r^2 are large there
+  for (N in c(1e5, 1e8, 1e9, 2147483647)) {
+    r <- c(-3, 0, 1, 4) / sqrt(N)
+    exact <- dt(r * sqrt((N - 2) / (1 - r^2)), N - 2) * sqrt(N - 2) / (1 - r^2)^1.5
+    expect_equal(dPearson(r, N), exact, tolerance = 1e-12, label = paste("N =", N))
+    expect_lt(max(abs(pPearson(r, N) - t_lower(r, N))), 1e-8, label = paste("N =", N))
+  }
+})
+
 test_that("density and probabilities agree with the exact distribution for rho != 0", {
   cases <- list(c(3, 0.5), c(3, -0.7), c(3, 0.99), c(3, 0.999), c(4, 0.6), c(4, 0.99), c(5, 0.8),
                 c(12, -0.4), c(30, 0.9), c(30, 0.999))
