@@ -36,7 +36,9 @@ sPearson(N, rho = 0)
   small \code{N}); it is set to 0 at \eqn{r = \pm 1}.
   Probabilities are Romberg integrals of the density over
   \eqn{\theta = \arccos(-r)}, which removes the singularity of the density
-  at \eqn{r = \pm 1} for \eqn{N = 3}; each tail is integrated directly. At
+  at \eqn{r = \pm 1} for \eqn{N = 3}, taken in pieces one standard
+  deviation of Fisher's z wide around \eqn{\tanh^{-1}\rho}, so that they
+  are right for every \eqn{N}; each tail is integrated directly. At
   \eqn{\rho = 0} they are those of Student's t with \eqn{N - 2} degrees of
   freedom for \eqn{r\sqrt{(N-2)/(1-r^2)}}. At \eqn{\rho = \pm 1} every
   correlation equals \eqn{\rho}.
