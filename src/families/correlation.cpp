@@ -96,6 +96,16 @@ double thetaDensity(double theta) {
     return densityWith(r, corrRho, corrN, logWeight);
 }
 
+// The end pieces of the integral below come last. Beside other pieces, an
+// end piece adds at most its width times the density at its inner edge (the
+// density falls towards the ends); it is left out when that bound is below
+// 1e-17 of the rest, which spares Romberg's slow way through a piece that is
+// all far tail.
+double endPiece(double a, double b, double edge, double rest) {
+    if (rest > 0 && thetaDensity(edge) * (b - a) < 1e-17 * rest) return 0;
+    return Integral(a, b, thetaDensity, 3e-8);
+}
+
 // An integral of the theta density, NA where it falls outside
 // [-0.0001, 1.0001], else clamped to [0, 1]. It is taken in pieces one
 // standard deviation of Fisher's z = atanh(r) wide, within ten of them of
@@ -104,14 +114,18 @@ double thetaDensity(double theta) {
 // and for N beyond 1e7 its finest grid is coarser than the distribution.
 double probability(double from, double to) {
     double z0 = std::atanh(corrRho), dz = 1 / std::sqrt(corrN - 1.0);
-    double d = 0, a = from;
+    double d = 0, a = from, lowEdge = from;
     for (int k = -10; k <= 10 && a < to; ++k) {
         double b = std::fmin(to, std::acos(-std::tanh(z0 + k * dz)));
         if (b <= a) continue;
-        d += Integral(a, b, thetaDensity, 3e-8);
+        if (k == -10 && b < to)
+            lowEdge = b;
+        else
+            d += Integral(a, b, thetaDensity, 3e-8);
         a = b;
     }
-    if (a < to) d += Integral(a, to, thetaDensity, 3e-8);
+    if (a < to) d += endPiece(a, to, a, d);
+    if (lowEdge > from) d += endPiece(from, lowEdge, lowEdge, d);
     if (d < -0.0001 || d > 1.0001) return R_NaReal;
     return std::fmin(1.0, std::fmax(0.0, d));
 }

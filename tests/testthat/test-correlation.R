@@ -46,6 +46,11 @@ test_that("for very large N the density and probability keep their digits", {
     expect_equal(dPearson(r, N), exact, tolerance = 1e-12, label = paste("N =", N))
     expect_lt(max(abs(pPearson(r, N) - t_lower(r, N))), 1e-8, label = paste("N =", N))
   }
+  # tails just inside and outside ten Fisher-z deviations keep their digits
+  N <- 1e4
+  r <- tanh(c(-10.01, -10, -9.99, 10.01) / sqrt(N - 1))
+  expect_equal(pPearson(r[1:3], N), t_lower(r[1:3], N), tolerance = 1e-9)
+  expect_equal(pPearson(-r, N, lower.tail = FALSE), t_lower(r, N), tolerance = 1e-9)
 })
 
 test_that("density and probabilities agree with the exact distribution for rho != 0", {
