@@ -188,28 +188,36 @@ double xinvGauss(double p, double mu, double lambda) {
     double atMode = lowerTail(mode, m, l);
     DoubleFunction fn = xinvGaussCallback, slope = finvGaussCallback;
     double start = x0;
-    bool classic = false;
+    bool classic = false, up = false;
     if (x0 > 0 && std::isfinite(x0)) {
         double atStart = lowerTail(x0, m, l);
         classic = (p <= atStart && atStart <= atMode) || (atMode <= atStart && atStart <= p);
+        up = atStart <= p;
     }
     if (!classic && p <= atMode) {
         fn = lowerLogResidual;
         slope = lowerLogSlope;
         start = lowerStart(p, mode, m, l);
+        up = true;
     } else if (!classic) {
         fn = upperLogResidual;
         slope = upperLogSlope;
         start = upperStart(p, mode, m, l);
+        up = false;
     }
+    // A fixed scale still puts the root at ln(x / c) = 0 for one p (that of
+    // x = mu / e), where the relative test cannot be met. As the iteration
+    // moves monotonically, a second scale of start / e when it moves up, or
+    // start e when it moves down, keeps |ln(x / c)| >= 1 on the whole way.
+    double c2 = up ? start / M_E : start * M_E;
     // The callbacks solve the scaled problem; afterwards they see mu and
     // lambda again.
-    igMean = m;
-    igShape = l;
-    double root = NewtonRoot(start, 1, fn, slope, 3e-8);
+    igMean = m / c2;
+    igShape = l / c2;
+    double root = NewtonRoot(up ? M_E : 1 / M_E, 1, fn, slope, 3e-8);
     igMean = mu;
     igShape = lambda;
-    return c * root;
+    return c * c2 * root;
 }
 
 // With w = mu y / (2 lambda), the smaller root of the transformation is

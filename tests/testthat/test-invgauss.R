@@ -96,6 +96,12 @@ test_that("quantiles are right to 1e-6 over the whole range of p", {
   # narrow distributions: the quantiles are mu (1 + z sqrt(mu / lambda)) nearly
   z <- qnorm(c(1e-10, 0.5, 1 - 1e-10))
   expect_equal(qinvGauss(c(1e-10, 0.5, 1 - 1e-10), 1, 1e20) - 1, z * 1e-10, tolerance = 1e-3)
+  # where the quantile is mu / e, a fixed scale of mu / e put the root at
+  # ln 1 = 0, where Newton's relative test cannot be met
+  for (ml in list(c(1, 1), c(1, 3), c(5, 20), c(1, 100), c(10, 0.1))) {
+    x <- ml[1] / exp(1) * (1 + c(0, 1e-15, 1e-12))
+    expect_equal(qinvGauss(pinvGauss(x, ml[1], ml[2]), ml[1], ml[2]), x, tolerance = 1e-7)
+  }
   # far beyond 1e-10 the quantile still answers
   expect_equal(pinvGauss(qinvGauss(1e-300, 1, 1), 1, 1), 1e-300, tolerance = 1e-5)
 })
