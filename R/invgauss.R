@@ -3,9 +3,10 @@
 .ig_args <- function(x, mean, shape, first = "x")
   setNames(list(x, mean, shape), c(first, "mean", "shape"))
 
-# The support's ends, 0 and Inf, where mean and shape are valid.
+# The support's ends, 0 and Inf, where mean and shape are valid (an infinite
+# mean is the Levy distribution).
 .ig_ends <- function(args) {
-  ok <- args$mean > 0 & args$shape > 0 & is.finite(args$mean) & is.finite(args$shape)
+  ok <- !is.na(args$mean) & args$mean > 0 & args$shape > 0 & is.finite(args$shape)
   list(ifelse(ok, 0, NA_real_), ifelse(ok, Inf, NA_real_))
 }
 

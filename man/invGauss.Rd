@@ -49,7 +49,9 @@ rinvGauss(n, mean, shape)
   deviates, then \code{n} uniforms, from R's random stream.
 
   Vector arguments are recycled to the longest length. Values \eqn{x \le 0},
-  and parameters that are not positive and finite, give \code{NA}.
+  and parameters that are not positive, or an infinite \code{shape}, give
+  \code{NA}. \code{mean = Inf} gives the Levy distribution, the limit of
+  the family, with \eqn{P[X \le x] = 2\Phi(-\sqrt{\lambda/x})}.
 }
 \value{
   \code{dinvGauss} gives the density, \code{pinvGauss} the distribution

@@ -16,8 +16,9 @@ const double kTwoPi = 6.283185307179586;
 // Parameters and target probability of the quantile, read by its callbacks.
 double igMean, igShape, igTarget;
 
+// An infinite mean is the Levy distribution, the limit of every formula here.
 bool validParameters(double mu, double lambda) {
-    return mu > 0 && lambda > 0 && std::isfinite(mu) && std::isfinite(lambda);
+    return mu > 0 && lambda > 0 && std::isfinite(lambda);
 }
 
 // The two normal arguments of the tails: a = sqrt(lambda / x) (x / mu - 1)
@@ -182,6 +183,16 @@ double xinvGauss(double p, double mu, double lambda) {
     if (p == 0 || p == 1)  // the start is 0 or infinite: NewtonRoot reports it
         return NewtonRoot(classicStart(p, mu, lambda), 1, xinvGaussCallback, finvGaussCallback,
                           3e-8);
+    if (std::isinf(mu)) {
+        // P(X <= x) = 2 Phi(-sqrt(lambda / x)): the quantile is lambda / (2 G)
+        // with G the upper gamma(1/2) quantile of p, which the iteration, on
+        // the same scale as below, confirms.
+        double c2 = lambda / (2 * Rf_qgamma(p, 0.5, 1, 0, 0)) / M_E;
+        igShape = lambda / c2;
+        double root = NewtonRoot(M_E, 1, xinvGaussCallback, finvGaussCallback, 3e-8);
+        igShape = lambda;
+        return c2 * root;
+    }
     double c = mu / M_E, m = M_E, l = lambda / c;
     double x0 = classicStart(p, m, l);
     double mode = logScaleMode(m, l);
@@ -233,6 +244,10 @@ void rinvGauss(double* buffer, int n, double mu, double lambda) {
             continue;
         }
         double u = unif_rand();
+        if (std::isinf(mu)) {  // the limit lambda / y of the smaller root
+            buffer[i] = lambda / (buffer[i] * buffer[i]);
+            continue;
+        }
         double w = mu * buffer[i] * buffer[i] / (2 * lambda);
         double x1 = mu / (1 + w + std::sqrt(w) * std::sqrt(w + 2));
         buffer[i] = mu / (mu + x1) > u ? x1 : mu * (mu / x1);

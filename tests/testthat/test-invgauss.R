@@ -63,7 +63,7 @@ test_that("values outside the support and invalid parameters give NA", {
   expect_equal(dinvGauss(c(-1, 0), 1, 1), c(NA_real_, NA_real_))
   expect_equal(pinvGauss(c(-1, 0), 1, 1), c(NA_real_, NA_real_))
   expect_equal(pinvGauss(c(-1, 0), 1, 1, lower.tail = FALSE), c(NA_real_, NA_real_))
-  bad <- list(c(0, 1), c(-1, 1), c(1, 0), c(1, -2), c(Inf, 1), c(1, Inf), c(NaN, 1), c(NA, 1))
+  bad <- list(c(0, 1), c(-1, 1), c(1, 0), c(1, -2), c(-Inf, 1), c(1, Inf), c(NaN, 1), c(NA, 1))
   for (b in bad) {
     expect_true(is.na(dinvGauss(1, b[1], b[2])))
     expect_true(is.na(pinvGauss(1, b[1], b[2])))
@@ -79,6 +79,25 @@ test_that("values outside the support and invalid parameters give NA", {
   expect_error(dinvGauss("a", 1, 1), "'x'")
   expect_error(pinvGauss(1, "m", 1), "'mean'")
   expect_error(qinvGauss(0.5, 1, list()), "'shape'")
+})
+
+test_that("an infinite mean is the Levy distribution", {
+  x <- c(0.01, 0.5, 2, 100); l <- 1.5
+  expect_equal(dinvGauss(x, Inf, l), sqrt(l / (2 * pi * x^3)) * exp(-l / (2 * x)), tolerance = 1e-14)
+  expect_equal(pinvGauss(x, Inf, l), 2 * pnorm(-sqrt(l / x)), tolerance = 1e-14)
+  expect_equal(pinvGauss(x, Inf, l, lower.tail = FALSE), 1 - 2 * pnorm(-sqrt(l / x)),
+               tolerance = 1e-14)
+  p <- c(1e-10, 0.3, 0.5, 0.9, 1 - 1e-10)
+  expect_equal(qinvGauss(p, Inf, l), l / qnorm(p / 2)^2, tolerance = 1e-12)
+  expect_equal(qinvGauss(c(0, 1), Inf, l), c(0, Inf))
+  # n normals, then n uniforms, as for a finite mean
+  set.seed(2)
+  r <- rinvGauss(4, Inf, l)
+  after <- runif(1)
+  set.seed(2)
+  z <- rnorm(4); runif(4)
+  expect_equal(r, l / z^2)
+  expect_equal(runif(1), after)
 })
 
 test_that("quantiles are right to 1e-6 over the whole range of p", {
