@@ -218,14 +218,17 @@ double xinvGauss(double p, double mu, double lambda) {
     }
     // A fixed scale still puts the root at ln(x / c) = 0 for one p (that of
     // x = mu / e), where the relative test cannot be met. As the iteration
-    // moves monotonically, a second scale of start / e when it moves up, or
-    // start e when it moves down, keeps |ln(x / c)| >= 1 on the whole way.
-    double c2 = up ? start / M_E : start * M_E;
+    // moves monotonically, a second scale of start e^-1/4 when it moves up,
+    // or start e^1/4 when it moves down, keeps |ln(x / c)| >= 1/4 on the
+    // whole way; the test then leaves a relative error of about 3e-8 times
+    // 1/4 plus the distance in ln x from the start to the root.
+    const double kOffset = 1.2840254166877414;  // e^(1/4)
+    double c2 = up ? start / kOffset : start * kOffset;
     // The callbacks solve the scaled problem; afterwards they see mu and
     // lambda again.
     igMean = m / c2;
     igShape = l / c2;
-    double root = NewtonRoot(up ? M_E : 1 / M_E, 1, fn, slope, 3e-8);
+    double root = NewtonRoot(up ? kOffset : 1 / kOffset, 1, fn, slope, 3e-8);
     igMean = mu;
     igShape = lambda;
     return c * c2 * root;
