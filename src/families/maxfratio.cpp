@@ -284,7 +284,8 @@ double xmaxfratio(double p, int df, int k) {
     }
     if (!converged) x = bracketedQuantile(p, df, k, x >= kFloor && R_finite(x) ? x : kFloor);
     if (std::isnan(x)) return R_NaReal;
-    return x >= 1 ? x : kFloor;
+    // The bracketed search can settle between 1 and the floor for tiny p.
+    return x >= kFloor ? x : kFloor;
 }
 
 void rmaxFratio(double* out, int count, int df, int k, double* scratch) {
