@@ -1,5 +1,6 @@
 // The maximum F-ratio's Johnson starting curves and scalar functions, called
 // as other native code calls them.
+#include <climits>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,10 @@ TEST(MaxFratioJohnson, RowFollowsLog2DfAndColumnFollowsKOverThree) {
     expectCurve(GetClosestJohnsonParms(1, 1), -1.019, 0.51, 2.75, 0.915, JohnsonSU);
     // Beyond the table the nearest row and column are used.
     expectCurve(GetClosestJohnsonParms(100000, 1000), -4.428, 3.497, 1.062, 0.277, JohnsonSU);
+    // No degrees of freedom (ln df = -Inf or NaN) and no variances: the first row and column.
+    expectCurve(GetClosestJohnsonParms(0, 6), -1.0, 0.512, 7.904, 2.941, JohnsonSU);
+    expectCurve(GetClosestJohnsonParms(-5, -7), -1.019, 0.51, 2.75, 0.915, JohnsonSU);
+    expectCurve(GetClosestJohnsonParms(INT_MIN, INT_MAX), -0.995, 0.512, 21.008, 7.887, JohnsonSU);
     // Edges of the ranges: df 2 / 3 and 90 / 91, k 4 / 5 and 10 / 11.
     EXPECT_EQ(GetClosestJohnsonParms(2, 4).xi, 2.75);
     EXPECT_EQ(GetClosestJohnsonParms(3, 5).xi, 2.919);
