@@ -52,8 +52,8 @@ double seriesIn(double a, double b, double c, double w) {
     return S;
 }
 
-double hypergeometricNearOne(double z, int N) {
-    double n = N, w = 1 - z;
+double hypergeometricNearOne(double w, int N) {
+    double n = N;
     double G = std::exp(loggamma(n - 0.5) + loggamma(n - 1.5) - 2 * loggamma(n - 1));
     double sign = N % 2 ? 1 : -1;
     return G * seriesIn(0.5, 0.5, 2.5 - n, w) +
@@ -74,14 +74,24 @@ double logConstant(int N) {
     return loggamma(n) - loggamma(n - 0.5) - kLogSqrtPi;
 }
 
+// 1 - rho r given 1 - |r|. Near rho r = 1 both are near +-1 with one sign,
+// and 1 - |rho r| = (1 - |r|) + |r| (1 - |rho|) keeps the digits that
+// 1 - rho r loses, which the power 3/2 - N would multiply.
+double oneMinusProduct(double r, double rho, double oneMinusAbsR) {
+    if (rho * r <= 0.5) return 1 - rho * r;
+    return oneMinusAbsR + std::fabs(r) * (1 - std::fabs(rho));
+}
+
 // The density with its factor (1 - r^2)^((N - 4) / 2) given as a logarithm,
-// so that the integrand over theta can supply sin(theta)^(N - 3) instead.
-double densityWith(double r, double rho, int N, double logWeight) {
+// so that the integrand over theta can supply sin(theta)^(N - 3) instead;
+// oneMinusAbsR is 1 - |r|, which the integrand over theta knows better.
+double densityWith(double r, double rho, int N, double logWeight, double oneMinusAbsR) {
     double n = N;
+    double v = oneMinusProduct(r, rho, oneMinusAbsR);
     double E = logConstant(N) + ((n - 1) / 2) * log1mSquare(rho) + logWeight +
-               (1.5 - n) * std::log1p(-rho * r);
-    double z = (1 + rho * r) / 2;
-    double S = z > kSeriesLimit && N <= kSmallN ? hypergeometricNearOne(z, N) : hypergeometric(z, N);
+               (1.5 - n) * (rho * r <= 0.5 ? std::log1p(-rho * r) : std::log(v));
+    double z = 1 - v / 2;
+    double S = z > kSeriesLimit && N <= kSmallN ? hypergeometricNearOne(v / 2, N) : hypergeometric(z, N);
     return ((n - 2) / ((n - 1) * M_SQRT2)) * std::exp(E) * S;
 }
 
@@ -93,7 +103,9 @@ double thetaDensity(double theta) {
     double logWeight = corrN == 3 ? 0
                        : std::fabs(r) < 0.5 ? (corrN - 3) * log1mSquare(r) / 2
                                             : (corrN - 3) * std::log(std::sin(theta));
-    return densityWith(r, corrRho, corrN, logWeight);
+    double half = theta / 2;
+    double oneMinusAbsR = r < 0 ? 2 * std::sin(half) * std::sin(half) : 2 * std::cos(half) * std::cos(half);
+    return densityWith(r, corrRho, corrN, logWeight, oneMinusAbsR);
 }
 
 // The end pieces of the integral below come last. Beside other pieces, an
@@ -135,7 +147,7 @@ double probability(double from, double to) {
 double fcorrelation(double r, double rho, int N) {
     if (!validParameters(rho, N) || !validValue(r)) return R_NaReal;
     if (std::fabs(r) == 1) return 0;
-    return densityWith(r, rho, N, ((N - 4) / 2.0) * log1mSquare(r));
+    return densityWith(r, rho, N, ((N - 4) / 2.0) * log1mSquare(r), 1 - std::fabs(r));
 }
 
 // At rho = +-1 every sample correlation is rho: the tails are steps.

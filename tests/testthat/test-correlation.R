@@ -53,6 +53,16 @@ test_that("for very large N the density and probability keep their digits", {
   expect_equal(pPearson(-r, N, lower.tail = FALSE), t_lower(r, N), tolerance = 1e-9)
 })
 
+test_that("for rho within 1e-7 of +-1 the two tails still add up to 1", {
+  # 1 - rho r near 0 loses its digits unless it is formed from 1 - |r| and 1 - |rho|
+  for (cs in list(c(10, -1 + 1e-10), c(1e4, 1 - 1e-7), c(1e6, -1 + 1e-10))) {
+    N <- cs[1]; rho <- cs[2]
+    r <- pmax(-1, pmin(1, rho + (-6:6) * (1 - rho^2) / sqrt(N)))
+    total <- pPearson(r, N, rho) + pPearson(r, N, rho, lower.tail = FALSE)
+    expect_lt(max(abs(total - 1)), 1e-8, label = paste(cs, collapse = ", "))
+  }
+})
+
 test_that("density and probabilities agree with the exact distribution for rho != 0", {
   cases <- list(c(3, 0.5), c(3, -0.7), c(3, 0.99), c(3, 0.999), c(4, 0.6), c(4, 0.99), c(5, 0.8),
                 c(12, -0.4), c(30, 0.9), c(30, 0.999))
