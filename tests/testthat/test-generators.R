@@ -158,6 +158,20 @@ test_that("the ziggurat follows its recurrences on every path", {
   expect_true(all(ref$paths > 0))
 })
 
+test_that("a normal draw of -2^31 is outside every strip and goes to the tail", {
+  # For these seeds the first shift-register draw is -2^31 (strip 0). Its
+  # magnitude 2^31 exceeds the base strip's limit, so the variate comes from
+  # the tail beyond 3.442619855899, not from the base rectangle (-q).
+  for (seed in c(3586804319, -205746234)) {
+    refZigset(seed)
+    first <- refZig(1)
+    expect_equal(ref$paths[["base"]], 1)
+    z <- rziggurat(50, new.start = TRUE, seed = seed)
+    expect_identical(z, c(first, refZig(49)))
+    expect_lt(z[1], -3.442619855899)
+  }
+})
+
 test_that("the same seed gives the same sequence and reseeding with FALSE continues it", {
   u <- rMWC1019(30, new.start = TRUE, seed = 5)
   expect_identical(rMWC1019(30, new.start = TRUE, seed = 5), u)
@@ -257,4 +271,14 @@ test_that("the generators leave R's random state alone and reject bad arguments"
   # Unsigned and signed forms of a word are the same seed.
   expect_identical(rMWC1019(5, TRUE, 2^32 - 7), rMWC1019(5, TRUE, -7))
   expect_identical(rziggurat(5, TRUE, TRUE, 2^31), rziggurat(5, TRUE, TRUE, -2^31))
+})
+
+test_that("the entry points, routines and shared words are exported by name", {
+  for (e in c("MWC1019R", "ziggR", "velm_sample_beta"))
+    expect_true(is.loaded(e, PACKAGE = "Velmora"), info = e)
+  mangled <- c(QInit = "_Z5QInitj", MWC1019 = "_Z7MWC1019v", zigset = "_Z6zigsetj",
+               nfix = "_Z4nfixv", efix = "_Z4efixv")
+  for (name in names(mangled)) expect_true(is.loaded(mangled[[name]], PACKAGE = "Velmora"), info = name)
+  for (word in c("zSeed", "wSeed"))
+    expect_false(is.null(getNativeSymbolInfo(word, "Velmora")$address), info = word)
 })
