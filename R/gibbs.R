@@ -10,7 +10,8 @@ gibbsCoefficients <- function(X, residuals, coef, priorVar, noiseVar, minAbs = 0
   n <- ncol(X)
   .gibbs_vector(residuals, "residuals", m, "nrow(X)")
   .gibbs_vector(coef, "coef", n, "ncol(X)")
-  if (length(priorVar) == 1L) priorVar <- rep(priorVar, n)
+  if (length(priorVar) == 1L && (is.numeric(priorVar) || is.logical(priorVar)))
+    priorVar <- rep(priorVar, n)
   .gibbs_vector(priorVar, "priorVar", n, "ncol(X)")
   for (name in c("noiseVar", "minAbs", "weight")) {
     x <- get(name)

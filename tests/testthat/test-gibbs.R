@@ -83,6 +83,8 @@ test_that("bad arguments are clear errors before the native sweep", {
   expect_error(gibbsCoefficients(f$X, f$r, c(f$b, 1), f$v, 1), "'coef' must have length ncol\\(X\\) = 2")
   expect_error(gibbsCoefficients(f$X, f$r, f$b, 1:3, 1), "'priorVar' must have length")
   expect_error(gibbsCoefficients(f$X, f$r, "1", f$v, 1), "'coef' must be numeric")
+  for (v in list("1", sum, list(1)))
+    expect_error(gibbsCoefficients(f$X, f$r, f$b, v, 1), "'priorVar' must be numeric")
   expect_error(gibbsCoefficients(f$X, f$r, f$b, f$v, c(1, 2)), "'noiseVar' must be a single number")
   expect_error(gibbsCoefficients(f$X, f$r, f$b, f$v, 1, minAbs = NULL), "'minAbs' must be a single number")
 })
