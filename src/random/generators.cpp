@@ -182,7 +182,29 @@ void MWC1019R(double* result, int* n, int* reseed, int* seed) {
         QInit(*reseed != 0 ? static_cast<std::uint32_t>(*seed) : defaultSeed);
         mwcSeeded = 1;
     }
-    for (int j = 0; j < *n; ++j) result[j] = lagStep() * 2.32830643654e-10;
+    // The lag step over runs of consecutive state words: no wrap test per
+    // step, and the index and carry stay in registers.
+    const int count = *n;
+    int index = mwcIndex;
+    std::uint32_t carry = mwcCarry;
+    for (int j = 0; j < count;) {
+        if (++index == lag) index = 0;
+        int run = lag - index;
+        if (run > count - j) run = count - j;
+        std::uint32_t* word = mwcState + index;
+        double* out = result + j;
+        for (int k = 0; k < run; ++k) {
+            std::uint64_t t = 147669672ULL * word[k] + carry;
+            carry = static_cast<std::uint32_t>(t >> 32);
+            std::uint32_t x = static_cast<std::uint32_t>(t);
+            word[k] = x;
+            out[k] = x * 2.32830643654e-10;
+        }
+        index += run - 1;
+        j += run;
+    }
+    mwcIndex = index;
+    mwcCarry = carry;
 }
 
 void ziggR(double* result, int* n, int* normal, int* reseed, int* seed) {

@@ -147,6 +147,11 @@ test_that("the lag-1019 generator follows its recurrence, over more than one lap
     refQInit(seed)
     expect_identical(rMWC1019(2500, new.start = TRUE, seed = seed), refMWC(2500))
   }
+  # Calls that end on, just before and just after the last state word.
+  refQInit(11)
+  whole <- refMWC(4100)
+  rMWC1019(0, new.start = TRUE, seed = 11)
+  expect_identical(unlist(lapply(c(1018, 1, 1, 1019, 2038, 23), rMWC1019)), whole)
 })
 
 test_that("the ziggurat follows its recurrences on every path", {
