@@ -14,8 +14,8 @@ invisible(rziggurat(0, new.start = TRUE, seed = 1))
 set.seed(1)
 
 # Median seconds of one evaluation of expr.
-seconds <- function(expr) {
-  m <- bench::mark(exprs = list(substitute(expr)), env = parent.frame(), iterations = 50,
+seconds <- function(expr, iterations = 50) {
+  m <- bench::mark(exprs = list(substitute(expr)), env = parent.frame(), iterations = iterations,
                    check = FALSE, memory = FALSE, filter_gc = FALSE)
   as.numeric(m$median)
 }
@@ -72,13 +72,13 @@ X <- matrix(rnorm(m * k), m, k)
 b <- rnorm(k); r <- rnorm(m); v <- rep(2, k)
 q <- colSums(X^2)
 sweeps <- list(
-  "gibbsCoefficients"            = seconds(gibbsCoefficients(X, r, b, v, 1.5)),
-  "same sweep in R"              = seconds(sweepR(X, r, b, v, 1.5)),
+  "gibbsCoefficients"            = seconds(gibbsCoefficients(X, r, b, v, 1.5), 500),
+  "same sweep in R"              = seconds(sweepR(X, r, b, v, 1.5), 500),
   # Where the time goes: the native sweep alone, and the sums of squares
   # that both compute in R.
   "entry point alone (q given)"  = seconds(.Call("velm_sample_beta", m, k, X, q, b * 1, r * 1,
-                                                 v, 1.5, 0, 1, PACKAGE = "Velmora")),
-  ".colSums(X * X, m, n) alone"  = seconds(.colSums(X * X, m, k)))
+                                                 v, 1.5, 0, 1, PACKAGE = "Velmora"), 500),
+  ".colSums(X * X, m, n) alone"  = seconds(.colSums(X * X, m, k), 500))
 cat(sprintf("\nGibbs sweep, m = %d, n = %d, time per sweep (ratio: R / gibbsCoefficients)\n", m, k))
 for (name in names(sweeps))
   cat(sprintf("  %-34s %9.2f us   ratio to it %6.2f\n", name, sweeps[[name]] * 1e6,
