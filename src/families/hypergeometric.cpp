@@ -106,14 +106,25 @@ bool isDistribution(double a, double k, double N, hyperType type) {
 
 // The lower tail of a general type walked count by count: value() after i
 // steps is pgenhypergeometric(i), computed by the same operations.
+// Beyond `settle` every term ratio lies in (0, 1) (it is below 1 once
+// i (N + 2) > (1 + p)(1 + q), N > -1 for the unbounded types), so the terms
+// only shrink: once a term leaves the running sum unchanged, no later term
+// changes it either, and `settled` marks that the sum is final.
 struct TailWalk {
     double p, q, N, u, invG;
     bool gauss;
     double t, s;
     int i;
+    double settle;
+    bool settled;
 
-    TailWalk(double a, double k, double n, hyperType type) : N(n), t(1), s(1), i(0) {
+    TailWalk(double a, double k, double n, hyperType type)
+        : N(n), t(1), s(1), i(0), settled(false) {
         roles(a, k, type, &p, &q);
+        settle = N + 2 > 0 ? 2 * std::fabs((1 + p) * (1 + q)) / (N + 2) +
+                                 std::max(std::max(std::fabs(p), std::fabs(q)),
+                                          std::fabs(p + q - N)) + 2
+                           : R_PosInf;
         gauss = type == IIB || type == IIIB;
         u = 0;
         invG = 0;
@@ -137,8 +148,12 @@ struct TailWalk {
     }
     void step() {
         ++i;
-        t = t * (i - 1 - q) * (i - 1 - p) / ((i + N - p - q) * i);
+        double before = s;
+        // The ratio is formed apart from the running term, so the division
+        // does not wait for the previous step.
+        t *= (i - 1 - q) * (i - 1 - p) / ((i + N - p - q) * i);
         s = s + t;
+        if (s == before && i > settle && t >= 0 && std::isfinite(s)) settled = true;
     }
     double value() const {
         if (gauss) return std::min(1.0, s * invG);
@@ -464,7 +479,7 @@ double pgenhypergeometric(int x, double a, double k, double N, hyperType type) {
     if (finiteType(type) && x == upperEnd(a, k, type)) return 1;
     TailWalk w(a, k, N, type);
     // The tail only grows; once it is 1 the rest of the sum cannot change it.
-    while (w.i < x) {
+    while (w.i < x && !w.settled) {
         w.step();
         if ((w.i & 1023) == 0 && w.value() >= 1) return 1;
     }
@@ -498,11 +513,13 @@ int xgenhypergeometric(double P, double a, double k, double N, hyperType type) {
     double sLow = 0;
     if (!w.gauss && P > 0 && std::isfinite(w.u)) sLow = std::exp(std::log(P) - w.u) * (1 - 1e-9);
     for (;;) {
-        while (w.s < sLow && w.i < limit) w.step();
+        while (w.s < sLow && w.i < limit && !w.settled) w.step();
         if (finiteType(type) && w.i == limit) return w.i;
         double v = w.value();
         if (std::isnan(v)) return NA_INTEGER;
         if (v >= P) return w.i;
+        // A final sum below P: the upper end of a finite support, else NA.
+        if (w.settled) return finiteType(type) ? static_cast<int>(limit) : NA_INTEGER;
         if (w.i >= limit) return NA_INTEGER;
         w.step();
     }

@@ -179,6 +179,13 @@ test_that("finite and unbounded quantile searches always end", {
   expect_identical(native("qghyperR", c(NaN, NA), 5, 3, 10), rep(NA_real_, 2))
   expect_identical(native("qghyperR", c(NaN, 1), -0.2, 2.5, -0.8), c(NA_real_, NA_real_))
   expect_identical(native("qghyperR", 0.5, 3, 2, 1), NA_real_)
+  # Once the terms no longer change the tail, the walk stops: counts near
+  # 2^31 of the lighter unbounded types cost no more than moderate ones.
+  for (tr in list(c(2.5, 2.6, 4.2), c(-1.5, -2.5, 3), c(-1, -1, 2))) {
+    tails <- native("pghyperR", c(1e5L, .Machine$integer.max), tr[1], tr[2], tr[3])
+    expect_identical(tails[2], tails[1])
+    expect_identical(native("qghyperR", 1 - 2^-53, tr[1], tr[2], tr[3]), NA_real_)
+  }
 })
 
 test_that("summaries give the closed-form moments", {
