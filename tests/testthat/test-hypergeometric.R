@@ -63,6 +63,33 @@ test_that("triples are classified into the ten types", {
   expect_equal(Velmora:::.ghyper_names[code + 1L], expected)
 })
 
+test_that("the R side's types and support ends follow the library", {
+  # pghyper and qghyper take the support's ends from an R copy of the
+  # classification: it must give the library's type, the ends that the
+  # description prints, and NA exactly where the library's quantile of 0 is NA.
+  set.seed(5)
+  n <- 3000
+  pick <- function() {
+    v <- round(c(runif(n / 2, -6, 12), runif(n / 2, -1.5, 4)), sample(0:2, n, replace = TRUE))
+    v[sample(n, 100)] <- sample(c(0, -1, 1, 2, NaN, 3e9, -3e9), 100, replace = TRUE)
+    v
+  }
+  a <- pick(); k <- pick(); N <- pick()
+  text <- suppressWarnings(tghyper(a, k, N))
+  s <- Velmora:::.ghyper_support(a, k, N)
+  expect_equal(Velmora:::.ghyper_names[s$type + 1L],
+               sub("^type = ([^ ]+( type)?).*$", "\\1", text))
+  bounds <- regmatches(text, regexec("(-?[0-9]+) <= x <= (-?[0-9]+)", text))
+  finite <- lengths(bounds) == 3 & !is.na(s$lower)
+  expect_equal(s$lower[finite], as.numeric(vapply(bounds[finite], `[`, "", 2)))
+  expect_equal(s$upper[finite], as.numeric(vapply(bounds[finite], `[`, "", 3)))
+  expect_true(all(s$upper[grepl("x = 0,1,2", text) & !is.na(s$lower)] == Inf))
+  q0 <- native("qghyperR", rep(0, n), a, k, N)
+  expect_equal(is.na(s$lower), is.na(q0))
+  expect_equal(s$lower, q0)
+  expect_gt(sum(!is.na(q0)), 300)
+})
+
 test_that("the description names the type and its support", {
   expect_equal(tghyper(c(5, 5, 2.5, 3, 2, -0.2), c(3, 3, 2, 2, 2.5, 2.5), c(10, 6, 5, 1, 5, -0.8)),
                c("type = classic -- 0 <= x <= 3", "type = classic -- 2 <= x <= 3",
