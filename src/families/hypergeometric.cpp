@@ -28,6 +28,11 @@ double L(double y) { return loggamma(y); }
 
 double expCut(double v) { return v < kUnderflowCut ? 0 : std::exp(v); }
 
+// A probability from its logarithm. For counts near 2^31 the log-gamma
+// sums keep only about five digits and can come out just above 0; no
+// probability exceeds 1.
+double probability(double v) { return expCut(std::min(v, 0.0)); }
+
 // Every parameter a 32-bit integer could hold: false for NaN and infinities.
 // Supports and classic parameters are converted to int, so larger triples
 // are NA everywhere.
@@ -157,7 +162,7 @@ struct TailWalk {
     }
     double value() const {
         if (gauss) return std::min(1.0, s * invG);
-        return std::min(1.0, expCut(u + std::log(s)));
+        return probability(u + std::log(s));
     }
 };
 
@@ -279,7 +284,8 @@ struct ClassicDesign {
             prefix = L(K + 1) + L(n - K + 1) + L(A + 1) + L(n - A + 1) - L(n + 1);
             prefixKnown = true;
         }
-        return expCut(prefix - L(X + 1) - L(K - X + 1) - L(A - X + 1) - L(X + n - A - K + 1));
+        return probability(prefix - L(X + 1) - L(K - X + 1) - L(A - X + 1) -
+                           L(X + n - A - K + 1));
     }
 
     double lowerTail(double X) {
@@ -325,7 +331,7 @@ struct ClassicDesign {
         }
         double v = G[complement] + std::log(H);
         if (v < kUnderflowCut) return complement ? 1 : 0;
-        return complement ? 1 - std::exp(v) : std::exp(v);
+        return complement ? 1 - probability(v) : probability(v);
     }
 
     // Smallest count whose lower tail reaches p, by a local search from the
@@ -471,7 +477,7 @@ double fgenhypergeometric(int x, double a, double k, double N, hyperType type) {
         v.sub(N - p - q + X + 1);
     }
     if (std::isnan(v.value)) return R_NaReal;
-    return v.sign > 0 ? expCut(v.value) : R_NaReal;
+    return v.sign > 0 ? probability(v.value) : R_NaReal;
 }
 
 double pgenhypergeometric(int x, double a, double k, double N, hyperType type) {

@@ -317,6 +317,14 @@ test_that("bad input gives NA or a fixed message, never a crash or a hang", {
   expect_warning(expect_identical(qghyper(0.5, 1e10, 5, 2e10), NA_real_), "32-bit")
   expect_warning(expect_true(all(is.na(rghyper(3, 1e10, 5, 2e10)))), "32-bit")
   expect_identical(native("dghyperR", 3L, Inf, 5, Inf), NA_real_)
+  # Populations near 2^31: the log-gamma sums lose digits, yet no
+  # probability leaves [0, 1].
+  big <- .Machine$integer.max
+  d <- native("dghyperR", c(0L, 0L, 0L, 0L), c(3, 2.5, -1.2, 3), c(3, 2.5, -0.99, -0.5),
+              c(big, big, big, -big))
+  expect_true(all(d > 0.999 & d <= 1))
+  expect_true(all(native("pghyperR", 0:2, 10, 10, big) <= 1))
+  expect_true(all(native("ughyperR", 0:2, 10, 10, big) >= 0))
   expect_equal(nrow(sghyper(numeric(0), 1, 1)), 0)
   expect_equal(dghyper(numeric(0), 5, 3, 10), numeric(0))
 })
