@@ -58,14 +58,27 @@
 # integers, names in `flag` become 0/1 integers, the rest doubles. Types are
 # set before recycling, so each conversion runs on the short vectors.
 .velm_prepare <- function(args, integer = character(), flag = character()) {
+  .velm_extend(.velm_types(args, integer, flag))
+}
+
+# The type conversions of .velm_prepare, without the recycling.
+.velm_types <- function(args, integer = character(), flag = character()) {
   .velm_check(args)
+  for (name in names(args)) {
+    x <- args[[name]]
+    args[[name]] <- if (name %in% integer) .velm_integer(x, name)
+                    else if (name %in% flag) as.integer(x != 0)
+                    else as.double(x)
+  }
+  args
+}
+
+# Recycles typed arguments to the common length.
+.velm_extend <- function(args) {
   len <- .velm_length(args)
   for (name in names(args)) {
     x <- args[[name]]
-    x <- if (name %in% integer) .velm_integer(x, name)
-         else if (name %in% flag) as.integer(x != 0)
-         else as.double(x)
-    args[[name]] <- if (length(x) == len) x else rep_len(x, len)
+    if (length(x) != len) args[[name]] <- rep_len(x, len)
   }
   args
 }
@@ -82,9 +95,12 @@
 # argument are NA without a native call.
 .velm_map <- function(entry, args, integer = character(), flag = character(),
                       after = character()) {
-  args <- .velm_prepare(args, integer, flag)
+  args <- .velm_types(args, integer, flag)
+  # Looked for on the short vectors: recycling adds no NA.
+  missing <- any(vapply(args, anyNA, NA))
+  args <- .velm_extend(args)
   len <- if (length(args)) length(args[[1L]]) else 0L
-  ok <- .velm_complete(args)
+  ok <- if (missing) .velm_complete(args)
   call <- function(sub) {
     count <- length(sub[[1L]])
     .velm_C(entry, c(sub[setdiff(names(sub), after)], list(count = count), sub[after],

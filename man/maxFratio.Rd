@@ -61,7 +61,9 @@ smaxFratio(df, k)
   (not rescaled by the mass of that interval) for the mean and the second
   to fourth central moments; the mode is the highest of 128 equally spaced
   densities over that interval and the median the 0.5 quantile. Where the
-  quantiles are not available every value is \code{NA}.
+  quantiles are not available every value is \code{NA}. For \code{df = 1}
+  the interval is long beside the peak of the density, each integral takes
+  all of its Romberg levels, and one summary takes about half a minute.
 }
 \value{
   \code{dmaxFratio} gives the density, \code{pmaxFratio} the distribution

@@ -232,11 +232,17 @@ double maxS(int r, int n) {
     return N * N * R * (R * R - 1) / 12;
 }
 
-// S from the statistic, NaN outside [0, M].
+// S from the statistic, NaN outside [0, M]. In the chi-square scale the
+// range is tested on x itself, against its top n (r - 1): for large designs
+// the product that forms S from the top can round above M.
 double statisticS(double x, int r, int n, int rho, double M) {
     double R = r, N = n;
-    double S = rho ? M / 2 * (x + 1) : x * N * R * (R + 1) / 12;
-    return S >= 0 && S <= M ? S : NAN;
+    if (rho) {
+        double S = M / 2 * (x + 1);
+        return S >= 0 && S <= M ? S : NAN;
+    }
+    if (!(x >= 0 && x <= N * (R - 1))) return NAN;
+    return std::min(x * N * R * (R + 1) / 12, M);
 }
 
 // u rounded toward zero to an even number, 1 where that is not positive.

@@ -24,14 +24,23 @@ double onCurve(double x, double gamma, double delta, double xi, double lambda, i
     return F(x, fromR(gamma, delta, xi, lambda, type));
 }
 
-// asinh by its library routine: ln(u + sqrt(u^2 + 1)) cancels to ln 0 for
-// large negative u and overflows to +Inf below -1e154.
+// asinh u, given s = sqrt(u^2 + 1), as sign(u) ln(|u| + s), which has no
+// cancellation for negative u and costs half the library's asinh; the
+// library's routine where that loses accuracy (|u| < 0.5, ln of a number
+// near 1) or u^2 overflows.
+double arcsinh(double u, double s) {
+    double a = std::fabs(u);
+    if (!(a >= 0.5 && a <= 1e150)) return std::asinh(u);
+    double t = std::log(a + s);
+    return u < 0 ? -t : t;
+}
+
 double transform(double u, int type) {
     switch (type) {
         case JohnsonSL:
             return std::log(u);
         case JohnsonSU:
-            return std::asinh(u);
+            return arcsinh(u, std::sqrt(u * u + 1));
         case JohnsonSB:
             return std::log(u / (1 - u));
         default:
@@ -53,24 +62,30 @@ double qjohnson(double x, JohnsonParms parms) { return 1 - pjohnson(x, parms); }
 double fjohnson(double x, JohnsonParms parms) {
     double u = (x - parms.xi) / parms.lambda;
     double h = parms.delta / parms.lambda;
-    double factor;
+    double factor, t;
     switch (parms.type) {
         case JohnsonSN:
+            t = u;
             factor = h;
             break;
         case JohnsonSL:
+            t = std::log(u);
             factor = h / u;
             break;
-        case JohnsonSU:
-            factor = h / std::sqrt(u * u + 1);
+        case JohnsonSU: {
+            double s = std::sqrt(u * u + 1);
+            t = arcsinh(u, s);
+            factor = h / s;
             break;
+        }
         case JohnsonSB:
+            t = std::log(u / (1 - u));
             factor = h / (u * (1 - u));
             break;
         default:
             return 0;
     }
-    return Rf_dnorm4(parms.gamma + parms.delta * transform(u, parms.type), 0, 1, 0) * factor;
+    return Rf_dnorm4(parms.gamma + parms.delta * t, 0, 1, 0) * factor;
 }
 
 // sinh v as (e e - 1) / (e + e) with e = exp v, one exponential, and by the

@@ -157,6 +157,52 @@ Count searchUp(int n, double p, Count i, Count d) {
     }
 }
 
+// The counts of one number of items n <= 12 with their running sums, built
+// once by an entry point and reused while its elements keep that n: the
+// probabilities are the same quotients a / n! that exactkendall forms (by
+// symmetry the sum up to k equals n! less the sum up to d - k - 1 exactly).
+// Lives in the entry point's frame.
+struct ExactCounts {
+    int items;  // 0 until built
+    double total;
+    int count[kExactPairs + 1];
+    int atMost[kExactPairs + 1];
+};
+
+// The counts for n items, rebuilt when n differs from the last one.
+const ExactCounts& countsFor(ExactCounts* e, int n) {
+    if (e->items == n) return *e;
+    int d = static_cast<int>(pairCount(n));
+    int* c = e->count;
+    c[0] = 1;
+    for (int s = 1; s <= d; ++s) c[s] = 0;
+    for (int i = 2; i <= n; ++i) {
+        int m = i * (i - 1) / 2;
+        for (int s = 1; s <= m; ++s) c[s] += c[s - 1];
+        for (int s = m; s >= i; --s) c[s] -= c[s - i];
+    }
+    int sum = 0;
+    for (int s = 0; s <= d; ++s) e->atMost[s] = sum += c[s];
+    e->total = factorial(n);
+    e->items = n;
+    return *e;
+}
+
+// pkendall (point zero, upper zero), qkendall (upper non-zero) or fkendall
+// (point non-zero) through the counts of the entry point's frame.
+double exactElement(ExactCounts* e, int n, double x, int point, int upper) {
+    if (!validTau(n, x) || n > kExactItems) {
+        if (point) return fkendall(n, x);
+        return upper ? qkendall(n, x) : pkendall(n, x);
+    }
+    Count k = countOf(n, x), d = pairCount(n);
+    if (upper) k = d - 1 - k;
+    if (k < 0) return 0;
+    if (point ? k > d : k >= d) return point ? 0 : 1;
+    const ExactCounts& c = countsFor(e, n);
+    return (point ? c.count[k] : c.atMost[k]) / c.total;
+}
+
 }  // namespace
 
 double pkendall(int n, double x) {
@@ -223,16 +269,29 @@ void rkendall(double* buffer, int count, int n) {
 
 extern "C" {
 
+// The exact counts are built once per run of elements with the same n.
 void pKendallR(int* n, double* x, int* count, double* result) {
-    velmora::mapElements(*count, result, pkendall, n, x);
+    ExactCounts e;
+    e.items = 0;
+    velmora::mapElements(*count, result,
+                         [&e](int items, double tau) { return exactElement(&e, items, tau, 0, 0); },
+                         n, x);
 }
 
 void dKendallR(int* n, double* x, int* count, double* result) {
-    velmora::mapElements(*count, result, fkendall, n, x);
+    ExactCounts e;
+    e.items = 0;
+    velmora::mapElements(*count, result,
+                         [&e](int items, double tau) { return exactElement(&e, items, tau, 1, 0); },
+                         n, x);
 }
 
 void uKendallR(int* n, double* x, int* count, double* result) {
-    velmora::mapElements(*count, result, qkendall, n, x);
+    ExactCounts e;
+    e.items = 0;
+    velmora::mapElements(*count, result,
+                         [&e](int items, double tau) { return exactElement(&e, items, tau, 0, 1); },
+                         n, x);
 }
 
 void qKendallR(int* n, double* p, int* count, double* result) {

@@ -222,11 +222,12 @@ const JohnsonParms maxFratioJohnsonTable[28] = {
 };
 
 JohnsonParms GetClosestJohnsonParms(int df, int k) {
-    int row = static_cast<int>(std::floor(std::log(static_cast<double>(df)) / 0.6931471805599417 + 0.5)) - 1;
-    int column = static_cast<int>(std::floor(k / 3.0 + 0.5)) - 1;
-    row = row < 0 ? 0 : row > 6 ? 6 : row;
-    column = column < 0 ? 0 : column > 3 ? 3 : column;
-    return maxFratioJohnsonTable[row * 4 + column];
+    // Limited before the conversion to int: ln df is -Inf or NaN for df <= 0.
+    double row = std::floor(std::log(static_cast<double>(df)) / 0.6931471805599417 + 0.5) - 1;
+    double column = std::floor(k / 3.0 + 0.5) - 1;
+    row = !(row > 0) ? 0 : row > 6 ? 6 : row;
+    column = !(column > 0) ? 0 : column > 3 ? 3 : column;
+    return maxFratioJohnsonTable[static_cast<int>(row) * 4 + static_cast<int>(column)];
 }
 
 // Below 1, which the statistic cannot take, the lower tail is 0; at +Inf it is 1.
@@ -284,7 +285,8 @@ double xmaxfratio(double p, int df, int k) {
     }
     if (!converged) x = bracketedQuantile(p, df, k, x >= kFloor && R_finite(x) ? x : kFloor);
     if (std::isnan(x)) return R_NaReal;
-    return x >= 1 ? x : kFloor;
+    // The bracketed search can settle between 1 and the floor for tiny p.
+    return x >= kFloor ? x : kFloor;
 }
 
 void rmaxFratio(double* out, int count, int df, int k, double* scratch) {

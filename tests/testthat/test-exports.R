@@ -2,9 +2,25 @@
 # the toolkit and scalar functions under their C++ names.
 
 test_that("entry points are exported unmangled", {
-  entries <- c("pKruskalWallisR", "uKruskalWallisR", "dKruskalWallisR", "qKruskalWallisR",
-               "rKruskalWallisR", "sKruskalWallisR", "normOrdR")
-  for (e in entries) expect_true(is.loaded(e, PACKAGE = "Velmora"), info = e)
+  families <- list(
+    invGauss = c("dinvGaussR", "pinvGaussR", "uinvGaussR", "qinvGaussR", "rinvGaussR"),
+    corr = c("dcorrR", "pcorrR", "ucorrR", "qcorrR", "rcorrR", "scorrR"),
+    normalScores = "normOrdR",
+    KruskalWallis = c("dKruskalWallisR", "pKruskalWallisR", "uKruskalWallisR",
+                      "qKruskalWallisR", "rKruskalWallisR", "sKruskalWallisR"),
+    Friedman = c("dFriedmanR", "pFriedmanR", "uFriedmanR", "qFriedmanR", "rFriedmanR", "sFriedmanR"),
+    Kendall = c("dKendallR", "pKendallR", "uKendallR", "qKendallR", "rKendallR", "fourthKendallR"),
+    maxFratio = c("dmaxFratioR", "pmaxFratioR", "umaxFratioR", "qmaxFratioR", "rmaxFratioR",
+                  "smaxFratioR"),
+    Johnson = c("dJohnsonR", "pJohnsonR", "uJohnsonR", "qJohnsonR", "rJohnsonR", "sJohnsonR",
+                "JohnsonFitR", "JohnsonMomentFitR"),
+    hyper = c("dghyperR", "pghyperR", "ughyperR", "qghyperR", "rghyperR", "sghyperR", "tghyperR"),
+    generators = c("MWC1019R", "ziggR", "velm_sample_beta"))
+  for (e in unlist(families)) expect_true(is.loaded(e, PACKAGE = "Velmora"), info = e)
+  # Exported data keeps its plain names too.
+  for (d in c("FriedmanCurrentGlobal", "FriedmanData3_2", "FriedmanData5_8", "hyperNames",
+              "zSeed", "wSeed"))
+    expect_true(is.loaded(d, PACKAGE = "Velmora"), info = d)
 })
 
 test_that("toolkit routines and scalar functions are exported under their C++ names", {

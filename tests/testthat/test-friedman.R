@@ -231,6 +231,15 @@ test_that("large designs are formed in double precision and every search ends", 
   r <- 46341
   expect_equal(pFriedman(2 * (r - 1), r, 2), 1, tolerance = 1e-6)
   expect_equal(pFriedman(2 * (r - 1) * 1.0001, r, 2), NA_real_)
+  # The top N (r - 1) is attainable even where S formed from it rounds above
+  # the largest S.
+  r <- c(123457, 69860, 91825, 2285, 19998)
+  n <- c(2e9, 6398, 24493, 92427, 63613)
+  top <- n * (r - 1)
+  expect_equal(pFriedman(top, r, n), rep(1, 5), tolerance = 1e-6)
+  expect_equal(pFriedman(top, r, n, lower.tail = FALSE), rep(0, 5), tolerance = 1e-6)
+  expect_false(anyNA(dFriedman(top, r, n)))
+  expect_equal(pFriedman(top * (1 + 1e-15), r, n), rep(NA_real_, 5))
   for (design in list(c(46341, 2), c(1e6, 1e6), c(5e4, 3e6), c(3, 2e9), c(2e9, 3))) {
     r <- design[1]; n <- design[2]
     q <- qFriedman(c(1e-12, 0.3, 0.5, 0.7, 1 - 1e-12), r, n)

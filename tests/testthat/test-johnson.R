@@ -89,6 +89,11 @@ test_that("far tails keep their accuracy", {
   expect_equal(dJohnson(-1e6, su), dnorm(0.5 + 1.3 * asinh(-1e6 / 3)) * 1.3 / 3 / sqrt((1e6 / 3)^2 + 1),
                tolerance = 1e-12)
   expect_equal(qJohnson(pJohnson(-1e6, su), su), -1e6, tolerance = 1e-10)
+  # Either side of the points where the unbounded transformation changes method.
+  u <- c(-2e150, -1e150, -3, -0.7, -0.5, -0.4999, -1e-9, 1e-9, 0.4999, 0.5, 0.7, 3, 1e150, 2e150)
+  z <- 0.5 + 1.3 * asinh(u)
+  expect_equal(pJohnson(2 + 3 * u, su), pnorm(z), tolerance = 1e-14)
+  expect_equal(dJohnson(2 + 3 * u, su), dnorm(z) * 1.3 / (3 * sqrt(u^2 + 1)), tolerance = 1e-14)
 })
 
 test_that("outside the support the density is 0 and the lognormal probabilities are those at its end", {

@@ -40,6 +40,14 @@ test_that("the exact distribution is the distribution of inversion counts", {
     expect_identical(pKendall(tau, n, lower.tail = FALSE), (total - cumsum(counts)) / total)
     expect_equal(qKendall(cumsum(counts) / total, n), tau)
   }
+  # Elements of several n in one call, interleaved, as one n at a time.
+  n <- c(5, 12, 5, 3, 13, 12, 1, 12, 4)
+  tau <- c(0.2, -0.5, 0.6, 1, 0.1, 0.9, 0, -1, -0.3)
+  one <- function(f) vapply(seq_along(n), function(i) f(tau[i], n[i]), 0)
+  expect_identical(pKendall(tau, n), one(pKendall))
+  expect_identical(dKendall(tau, n), one(dKendall))
+  expect_identical(pKendall(tau, n, lower.tail = FALSE),
+                   one(function(x, N) pKendall(x, N, lower.tail = FALSE)))
   expect_equal(pKendall(attainable(5), 5, log.p = TRUE), log(cumsum(mahonian(5)) / 120))
   expect_equal(dKendall(attainable(5), 5, log = TRUE), log(mahonian(5) / 120))
 })

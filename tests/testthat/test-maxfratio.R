@@ -89,6 +89,8 @@ test_that("the quantile inverts the lower tail for df <= 160, k <= 24, p in [0.0
 test_that("the quantile is never below 1.000001 and has its ends at p = 0 and 1", {
   q <- qmaxFratio(c(0, 1e-12, 1e-6, 0.001), rep(c(1, 5, 40, 160), each = 4), 24)
   expect_true(all(q >= 1.000001))
+  # Here the lower tail at the floor is about 2e-11: smaller p stay at the floor.
+  expect_equal(qmaxFratio(c(1e-12, 1e-14, 1e-100), 160, 3), rep(1.000001, 3))
   expect_equal(qmaxFratio(0, 10, 5), 1.000001)
   expect_equal(qmaxFratio(1, 10, 5), Inf)
   expect_equal(qmaxFratio(c(0, 1), 10, 2), c(1, Inf))
