@@ -199,6 +199,31 @@ double generalAt(int x, const double* parms) {
     return fgenhypergeometric(x, parms[0], parms[1], parms[2], static_cast<hyperType>(parms[3]));
 }
 
+// The density of a count for any type but noType.
+double densityOf(double x, double a, double k, double N, hyperType type) {
+    int X = static_cast<int>(x);
+    if (type == classic)
+        return fhypergeometric(X, static_cast<int>(a), static_cast<int>(k), static_cast<int>(N));
+    return fgenhypergeometric(X, a, k, N, type);
+}
+
+// The mode: the closed-form count `guess`, unless a candidate end of the
+// support is clearly more probable (the closed forms can point outside the
+// support, or at the least probable count of a U-shaped density).
+double modeAmong(double guess, double lo, double hi, double a, double k, double N,
+                 hyperType type) {
+    double mode = guess, best = densityOf(guess, a, k, N, type);
+    for (double end : {lo, hi}) {
+        if (end == guess || !(end <= kIntMax)) continue;
+        double f = densityOf(end, a, k, N, type);
+        if (f > best * (1 + 1e-9)) {
+            best = f;
+            mode = end;
+        }
+    }
+    return mode;
+}
+
 double quantileAsDouble(int q) { return q == NA_INTEGER ? R_NaReal : static_cast<double>(q); }
 
 }  // namespace
@@ -545,7 +570,8 @@ void sghyper(double a, double k, double N, double* mean, double* median, double*
                               : xgenhypergeometric(0.5, a, k, N, type);
     *median = quantileAsDouble(med);
     if (type == IIB || type == IIIB) {
-        *mode = std::trunc(std::max(a, k)) + 1;
+        // The interior peak, unless the density is higher at 0.
+        *mode = modeAmong(std::trunc(std::max(a, k)) + 1, 0, R_PosInf, a, k, N, type);
         return;
     }
     bool finite = finiteType(type);
@@ -568,21 +594,15 @@ void sghyper(double a, double k, double N, double* mean, double* median, double*
             *third = (u - t) * (M - 2 * s) * *variance / ((M - 2) * M);
             *fourth = *variance / ((M - 3) * (M - 2)) * fourthFactor;
         }
-        if (!std::isfinite(*mode)) {
-            // The mode formula breaks down at M = -2: take the most probable count.
-            double best = -1;
-            for (double x = lo; x <= hi; ++x) {
-                double f = type == classic ? fhypergeometric(static_cast<int>(x), static_cast<int>(a),
-                                                             static_cast<int>(k), static_cast<int>(N))
-                                           : fgenhypergeometric(static_cast<int>(x), a, k, N, type);
-                if (f > best) {
-                    best = f;
-                    *mode = x;
-                }
-            }
-        }
+        // Term ratios cross 1 at most once, so the most probable count is the
+        // closed form's count clamped to the support or one of its ends (at
+        // M = -2 the ratios are all above or all below 1).
+        double guess = std::isfinite(*mode) ? std::min(hi, std::max(lo, *mode)) : lo;
+        *mode = modeAmong(guess, lo, hi, a, k, N, type);
         return;
     }
+    // Unimodal: a closed form below 0 means the density falls from 0.
+    *mode = std::max(0.0, *mode);
     *mean = M > 0 ? s * t / M : R_NaReal;
     double v = M > 1 ? (M - s) * u * *mean / ((M - 1) * M) : 0;
     *variance = M > 1 ? v : R_NaReal;

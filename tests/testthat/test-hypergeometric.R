@@ -220,7 +220,8 @@ test_that("summaries give the closed-form moments", {
                c(100, 10, 10, 20, 20, 4.2, 3, -0.8))
   expect_equal(s$mean[1:6], c(6, 1.5, 0.5, 1.125, 1.125, 65 / 42))
   expect_equal(s$median, c(6, 1, 0, 1, 1, 2, 1, 12))
-  expect_equal(s$mode, c(6, 2, 1, 1, 1, 2, 0, 3))
+  # IIB (-0.2, 2.5, -0.8) peaks at 3, but its density is higher still at 0.
+  expect_equal(s$mode, c(6, 2, 1, 1, 1, 2, 0, 0))
   expect_equal(s$variance[1:6], c(112 / 33, 7 / 12, 0.25, rep(1.125 * 12.5 * 17 / 380, 2),
                                   65 / 42 * 17 / 84))
   expect_equal(s$third[1:3], c(64 / 77, 0, 0))
@@ -244,6 +245,21 @@ test_that("summaries give the closed-form moments", {
     expect_equal(c(got$mean, got$variance, got$third, got$fourth), c(m, cm),
                  tolerance = 1e-9, info = toString(tr))
   }
+  # The mode is the most probable count, also where the closed form points
+  # below 0, beyond the support, or at the least probable count (M = -2 and
+  # U-shaped or falling densities of IIA and IIIA).
+  modes <- list(c(-0.7, -2.4, 16.3), c(-2.1, -0.7, 2), c(-2.4, 4, -3.2), c(6, -0.5, -4),
+                c(-0.5, 3, -1.5), c(-0.5, 3, -2), c(-1.5, 3, -2), c(3, -0.5, -2),
+                c(-0.2, 2.5, -0.8), c(2.5, -0.2, -0.8), c(-0.4, 2.7, -0.8), c(5, 2, 7))
+  for (tr in modes) {
+    x <- 0:2000
+    f <- dghyper(x, tr[1], tr[2], tr[3])
+    expect_false(anyNA(f))
+    expect_true(sghyper(tr[1], tr[2], tr[3])$mode %in% x[f >= max(f) * (1 - 1e-9)],
+                info = toString(tr))
+  }
+  # At M = -2 the ends are the only candidates: no walk over the support.
+  expect_equal(sghyper(-0.5, 1e7, -2)$mode, 0)
   # No type: a row of NA.
   expect_true(all(is.na(unlist(sghyper(0, 2, 5)[4:11]))))
 })
