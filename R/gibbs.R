@@ -10,22 +10,31 @@ gibbsCoefficients <- function(X, residuals, coef, priorVar, noiseVar, minAbs = 0
   n <- ncol(X)
   .gibbs_vector(residuals, "residuals", m, "nrow(X)")
   .gibbs_vector(coef, "coef", n, "ncol(X)")
-  if (length(priorVar) == 1L) priorVar <- rep(priorVar, n)
+  if (length(priorVar) == 1L && (is.numeric(priorVar) || is.logical(priorVar)))
+    priorVar <- rep(priorVar, n)
   .gibbs_vector(priorVar, "priorVar", n, "ncol(X)")
-  for (name in c("noiseVar", "minAbs", "weight")) {
-    x <- get(name)
-    if (!(is.numeric(x) || is.logical(x)) || length(x) != 1L)
-      stop(sprintf("argument '%s' must be a single number", name), call. = FALSE)
-  }
+  .gibbs_number(noiseVar, "noiseVar")
+  .gibbs_number(minAbs, "minAbs")
+  .gibbs_number(weight, "weight")
   # The entry point updates its double vectors in place: hand it copies so
   # that the caller's coef and residuals stay as they were.
-  b <- as.double(coef) * 1
-  r <- as.double(residuals) * 1
-  out <- .Call("velm_sample_beta", m, n, X, colSums(X^2), b, r, as.double(priorVar),
-               as.double(noiseVar), as.double(minAbs), as.double(weight), PACKAGE = "Velmora")
-  names(out[[1L]]) <- names(coef)
-  names(out[[2L]]) <- names(residuals)
-  list(coef = out[[1L]], residuals = out[[2L]])
+  out <- .Call("velm_sample_beta", m, n, X, .colSums(X * X, m, n), .gibbs_copy(coef),
+               .gibbs_copy(residuals), as.double(priorVar), as.double(noiseVar),
+               as.double(minAbs), as.double(weight), PACKAGE = "Velmora")
+  b <- out[[1L]]
+  r <- out[[2L]]
+  if (!is.null(names(coef))) names(b) <- names(coef)
+  if (!is.null(names(residuals))) names(r) <- names(residuals)
+  list(coef = b, residuals = r)
+}
+
+# A double vector that is not the caller's object: as.double already makes a
+# new one unless x is a plain double vector.
+.gibbs_copy <- function(x) if (is.double(x) && is.null(attributes(x))) x * 1 else as.double(x)
+
+.gibbs_number <- function(x, name) {
+  if (!(is.numeric(x) || is.logical(x)) || length(x) != 1L)
+    stop(sprintf("argument '%s' must be a single number", name), call. = FALSE)
 }
 
 .gibbs_vector <- function(x, name, len, what) {

@@ -14,8 +14,8 @@ invisible(rziggurat(0, new.start = TRUE, seed = 1))
 set.seed(1)
 
 # Median seconds of one evaluation of expr.
-seconds <- function(expr) {
-  m <- bench::mark(exprs = list(substitute(expr)), env = parent.frame(), iterations = 50,
+seconds <- function(expr, iterations = 50) {
+  m <- bench::mark(exprs = list(substitute(expr)), env = parent.frame(), iterations = iterations,
                    check = FALSE, memory = FALSE, filter_gc = FALSE)
   as.numeric(m$median)
 }
@@ -45,7 +45,11 @@ report("Exponential variates, time per draw on 1e6", "ratios: each / rziggurat",
 draws <- list(
   "rMWC1019(n)"                  = seconds(rMWC1019(n)),
   "runif(n)"                     = seconds(runif(n)),
-  "dqrng::dqrunif(n)"            = seconds(dqrunif(n)))
+  "dqrng::dqrunif(n)"            = seconds(dqrunif(n)),
+  # Where the time goes: the result vector that .C is handed and the copy
+  # of it that .C returns, without drawing.
+  "double(n) and the .C copy"    = seconds(.C("MWC1019R", double(n), 0L, 0L, 0L, NAOK = TRUE,
+                                               PACKAGE = "Velmora")[[1]]))
 report("Uniforms, time per draw on 1e6", "ratios: each / rMWC1019",
        lapply(draws, `/`, n))
 
@@ -68,13 +72,13 @@ X <- matrix(rnorm(m * k), m, k)
 b <- rnorm(k); r <- rnorm(m); v <- rep(2, k)
 q <- colSums(X^2)
 sweeps <- list(
-  "gibbsCoefficients"            = seconds(gibbsCoefficients(X, r, b, v, 1.5)),
-  "same sweep in R"              = seconds(sweepR(X, r, b, v, 1.5)),
+  "gibbsCoefficients"            = seconds(gibbsCoefficients(X, r, b, v, 1.5), 500),
+  "same sweep in R"              = seconds(sweepR(X, r, b, v, 1.5), 500),
   # Where the time goes: the native sweep alone, and the sums of squares
   # that both compute in R.
   "entry point alone (q given)"  = seconds(.Call("velm_sample_beta", m, k, X, q, b * 1, r * 1,
-                                                 v, 1.5, 0, 1, PACKAGE = "Velmora")),
-  "colSums(X^2) alone"           = seconds(colSums(X^2)))
+                                                 v, 1.5, 0, 1, PACKAGE = "Velmora"), 500),
+  ".colSums(X * X, m, n) alone"  = seconds(.colSums(X * X, m, k), 500))
 cat(sprintf("\nGibbs sweep, m = %d, n = %d, time per sweep (ratio: R / gibbsCoefficients)\n", m, k))
 for (name in names(sweeps))
   cat(sprintf("  %-34s %9.2f us   ratio to it %6.2f\n", name, sweeps[[name]] * 1e6,

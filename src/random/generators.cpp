@@ -52,13 +52,15 @@ inline std::uint32_t lagStep() {
     return mwcState[mwcIndex] = static_cast<std::uint32_t>(t);
 }
 
-inline std::uint32_t shiftStep() {
-    std::uint32_t old = shiftState;
-    shiftState ^= shiftState << 13;
-    shiftState ^= shiftState >> 17;
-    shiftState ^= shiftState << 5;
-    return old + shiftState;
+inline std::uint32_t shiftStep(std::uint32_t& state) {
+    std::uint32_t old = state;
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return old + state;
 }
+
+inline std::uint32_t shiftStep() { return shiftStep(shiftState); }
 
 // KISS: the pair, a congruential and the shift-register generator combined;
 // strictly inside (0, 1).
@@ -69,24 +71,14 @@ inline double kissUniform() {
     return 0.5 + static_cast<std::int32_t>(k) * 2.328306e-10;
 }
 
-// |normalDraw| in 64 bits: the magnitude of -2^31 does not fit 32.
-inline bool normalInside() {
-    long long magnitude = normalDraw;
+// |draw| in 64 bits: the magnitude of -2^31 does not fit 32.
+inline bool normalInside(std::int32_t draw, int strip) {
+    long long magnitude = draw;
     if (magnitude < 0) magnitude = -magnitude;
-    return magnitude < static_cast<long long>(normalLimits[stripIndex]);
+    return magnitude < static_cast<long long>(normalLimits[strip]);
 }
 
-inline double normalVariate() {
-    normalDraw = static_cast<std::int32_t>(shiftStep());
-    stripIndex = normalDraw & 127;
-    return normalInside() ? normalDraw * normalWidths[stripIndex] : nfix();
-}
-
-inline double exponentialVariate() {
-    expDraw = shiftStep();
-    stripIndex = expDraw & 255;
-    return expDraw < expLimits[stripIndex] ? expDraw * expWidths[stripIndex] : efix();
-}
+inline bool normalInside() { return normalInside(normalDraw, stripIndex); }
 
 }  // namespace
 
@@ -190,7 +182,29 @@ void MWC1019R(double* result, int* n, int* reseed, int* seed) {
         QInit(*reseed != 0 ? static_cast<std::uint32_t>(*seed) : defaultSeed);
         mwcSeeded = 1;
     }
-    for (int j = 0; j < *n; ++j) result[j] = lagStep() * 2.32830643654e-10;
+    // The lag step over runs of consecutive state words: no wrap test per
+    // step, and the index and carry stay in registers.
+    const int count = *n;
+    int index = mwcIndex;
+    std::uint32_t carry = mwcCarry;
+    for (int j = 0; j < count;) {
+        if (++index == lag) index = 0;
+        int run = lag - index;
+        if (run > count - j) run = count - j;
+        std::uint32_t* word = mwcState + index;
+        double* out = result + j;
+        for (int k = 0; k < run; ++k) {
+            std::uint64_t t = 147669672ULL * word[k] + carry;
+            carry = static_cast<std::uint32_t>(t >> 32);
+            std::uint32_t x = static_cast<std::uint32_t>(t);
+            word[k] = x;
+            out[k] = x * 2.32830643654e-10;
+        }
+        index += run - 1;
+        j += run;
+    }
+    mwcIndex = index;
+    mwcCarry = carry;
 }
 
 void ziggR(double* result, int* n, int* normal, int* reseed, int* seed) {
@@ -198,10 +212,53 @@ void ziggR(double* result, int* n, int* normal, int* reseed, int* seed) {
         zigset(*reseed != 0 ? static_cast<std::uint32_t>(*seed) : defaultSeed);
         zigSeeded = 1;
     }
-    if (*normal == 1)
-        for (int j = 0; j < *n; ++j) result[j] = normalVariate();
-    else
-        for (int j = 0; j < *n; ++j) result[j] = exponentialVariate();
+    // The shift register and the last draw stay in locals through the loop
+    // (a register instead of a store and reload per draw); the slow paths
+    // and later calls see them through the file-scope state.
+    const int count = *n;
+    std::uint32_t shift = shiftState;
+    if (*normal == 1) {
+        std::int32_t draw = normalDraw;
+        int strip = stripIndex;
+        for (int j = 0; j < count; ++j) {
+            draw = static_cast<std::int32_t>(shiftStep(shift));
+            strip = draw & 127;
+            if (normalInside(draw, strip)) {
+                result[j] = draw * normalWidths[strip];
+            } else {
+                shiftState = shift;
+                normalDraw = draw;
+                stripIndex = strip;
+                result[j] = nfix();
+                shift = shiftState;
+                draw = normalDraw;
+                strip = stripIndex;
+            }
+        }
+        normalDraw = draw;
+        stripIndex = strip;
+    } else {
+        std::uint32_t draw = expDraw;
+        int strip = stripIndex;
+        for (int j = 0; j < count; ++j) {
+            draw = shiftStep(shift);
+            strip = draw & 255;
+            if (draw < expLimits[strip]) {
+                result[j] = draw * expWidths[strip];
+            } else {
+                shiftState = shift;
+                expDraw = draw;
+                stripIndex = strip;
+                result[j] = efix();
+                shift = shiftState;
+                draw = expDraw;
+                strip = stripIndex;
+            }
+        }
+        expDraw = draw;
+        stripIndex = strip;
+    }
+    shiftState = shift;
 }
 
 }  // extern "C"

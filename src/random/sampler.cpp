@@ -35,23 +35,38 @@ extern "C" SEXP velm_sample_beta(SEXP mArg, SEXP nArg, SEXP XArg, SEXP qArg, SEX
     const double* v = REAL(vv);
     double* t = reinterpret_cast<double*>(R_alloc(m, sizeof(double)));
 
+    // Each pass over the residuals first takes back the previous coefficient
+    // as drawn (r_j - b t_j), then excludes the current one: the operations
+    // on every r_j and their order are those of one pass per step.
+    double drawn = 0;
     for (int i = 0; i < n; ++i) {
         const double* column = X + static_cast<R_xlen_t>(i) * m;
         double bi = b[i], S = 0;
-        for (int j = 0; j < m; ++j) {
-            double tj = column[j], rj = r[j] + tj * bi;
-            t[j] = tj;
-            r[j] = rj;
-            S = S + rj * tj;
+        if (i == 0) {
+            for (int j = 0; j < m; ++j) {
+                double tj = column[j], rj = r[j] + tj * bi;
+                t[j] = tj;
+                r[j] = rj;
+                S = S + rj * tj;
+            }
+        } else {
+            for (int j = 0; j < m; ++j) {
+                double tj = column[j], rj = r[j] - drawn * t[j];
+                rj = rj + tj * bi;
+                t[j] = tj;
+                r[j] = rj;
+                S = S + rj * tj;
+            }
         }
         double P = 1 / v[i] + w * q[i] / s;
         double mu = (S * w / s) / P;
         double sigma = std::sqrt(1 / P);
-        bi = mu + sigma * norm_rand();
-        for (int j = 0; j < m; ++j) r[j] = r[j] - bi * t[j];
+        drawn = mu + sigma * norm_rand();
         // The residuals keep the drawn value; only the coefficient is raised.
-        b[i] = c > std::fabs(bi) ? c : bi;
+        b[i] = c > std::fabs(drawn) ? c : drawn;
     }
+    if (n > 0)
+        for (int j = 0; j < m; ++j) r[j] = r[j] - drawn * t[j];
 
     SEXP result = Rf_protect(Rf_allocVector(VECSXP, 2));
     SET_VECTOR_ELT(result, 0, bv);

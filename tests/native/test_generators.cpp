@@ -63,10 +63,23 @@ TEST(Generators, ZigsetWritesThePairAndDegenerateSeedsAreReplaced) {
 }
 
 TEST(Generators, SlowPathsFromTheBaseStripGoToTheTails) {
-    // Right after seeding the last draw is 0 in strip 0: the base strip, on
-    // the negative side for the normal.
+    // No draw has been made yet in this program, so the last draw is still
+    // 0 in strip 0: the base strip, on the negative side for the normal.
     zigset(17);
     EXPECT_LE(nfix(), -3.442619855899);
     zigset(17);
     EXPECT_GE(efix(), 7.69711);
+}
+
+TEST(Generators, SlowPathsAfterZiggRStartFromItsLastDraw) {
+    // A draw accepted in its strip's rectangle lies under the density, so a
+    // slow path started from it accepts it at once: nfix() and efix() return
+    // the last variate of ziggR, also after a later call that draws nothing.
+    double out[1000];
+    int n = 1000, none = 0, reseed = 1, keep = 0, seed = 2024;
+    for (int normal = 0; normal <= 1; ++normal) {
+        ziggR(out, &n, &normal, &reseed, &seed);
+        ziggR(out + 1, &none, &normal, &keep, &seed);
+        EXPECT_EQ(normal ? nfix() : efix(), out[n - 1]) << "normal = " << normal;
+    }
 }

@@ -147,6 +147,11 @@ test_that("the lag-1019 generator follows its recurrence, over more than one lap
     refQInit(seed)
     expect_identical(rMWC1019(2500, new.start = TRUE, seed = seed), refMWC(2500))
   }
+  # Calls that end on, just before and just after the last state word.
+  refQInit(11)
+  whole <- refMWC(4100)
+  rMWC1019(0, new.start = TRUE, seed = 11)
+  expect_identical(unlist(lapply(c(1018, 1, 1, 1019, 2038, 23), rMWC1019)), whole)
 })
 
 test_that("the ziggurat follows its recurrences on every path", {
@@ -156,6 +161,20 @@ test_that("the ziggurat follows its recurrences on every path", {
   refZigset(-99)
   expect_identical(rziggurat(20000, normal = FALSE, new.start = TRUE, seed = -99), refZig(20000, FALSE))
   expect_true(all(ref$paths > 0))
+})
+
+test_that("a normal draw of -2^31 is outside every strip and goes to the tail", {
+  # For these seeds the first shift-register draw is -2^31 (strip 0). Its
+  # magnitude 2^31 exceeds the base strip's limit, so the variate comes from
+  # the tail beyond 3.442619855899, not from the base rectangle (-q).
+  for (seed in c(3586804319, -205746234)) {
+    refZigset(seed)
+    first <- refZig(1)
+    expect_equal(ref$paths[["base"]], 1)
+    z <- rziggurat(50, new.start = TRUE, seed = seed)
+    expect_identical(z, c(first, refZig(49)))
+    expect_lt(z[1], -3.442619855899)
+  }
 })
 
 test_that("the same seed gives the same sequence and reseeding with FALSE continues it", {
@@ -257,4 +276,14 @@ test_that("the generators leave R's random state alone and reject bad arguments"
   # Unsigned and signed forms of a word are the same seed.
   expect_identical(rMWC1019(5, TRUE, 2^32 - 7), rMWC1019(5, TRUE, -7))
   expect_identical(rziggurat(5, TRUE, TRUE, 2^31), rziggurat(5, TRUE, TRUE, -2^31))
+})
+
+test_that("the entry points, routines and shared words are exported by name", {
+  for (e in c("MWC1019R", "ziggR", "velm_sample_beta"))
+    expect_true(is.loaded(e, PACKAGE = "Velmora"), info = e)
+  mangled <- c(QInit = "_Z5QInitj", MWC1019 = "_Z7MWC1019v", zigset = "_Z6zigsetj",
+               nfix = "_Z4nfixv", efix = "_Z4efixv")
+  for (name in names(mangled)) expect_true(is.loaded(mangled[[name]], PACKAGE = "Velmora"), info = name)
+  for (word in c("zSeed", "wSeed"))
+    expect_false(is.null(getNativeSymbolInfo(word, "Velmora")$address), info = word)
 })

@@ -2,8 +2,7 @@
 # with rnorm, operation for operation, and its argument checks.
 
 # The sweep in R: sums accumulate in order, as the native loop does.
-refSweep <- function(X, r, b, v, s, c = 0, w = 1) {
-  q <- colSums(X^2)
+refSweep <- function(X, r, b, v, s, c = 0, w = 1, q = colSums(X^2)) {
   for (i in seq_len(ncol(X))) {
     t <- X[, i]
     r <- r + t * b[i]
@@ -84,6 +83,8 @@ test_that("bad arguments are clear errors before the native sweep", {
   expect_error(gibbsCoefficients(f$X, f$r, c(f$b, 1), f$v, 1), "'coef' must have length ncol\\(X\\) = 2")
   expect_error(gibbsCoefficients(f$X, f$r, f$b, 1:3, 1), "'priorVar' must have length")
   expect_error(gibbsCoefficients(f$X, f$r, "1", f$v, 1), "'coef' must be numeric")
+  for (v in list("1", sum, list(1)))
+    expect_error(gibbsCoefficients(f$X, f$r, f$b, v, 1), "'priorVar' must be numeric")
   expect_error(gibbsCoefficients(f$X, f$r, f$b, f$v, c(1, 2)), "'noiseVar' must be a single number")
   expect_error(gibbsCoefficients(f$X, f$r, f$b, f$v, 1, minAbs = NULL), "'minAbs' must be a single number")
 })
@@ -104,8 +105,27 @@ test_that("the entry point coerces, updates double vectors in place and protects
   set.seed(8)
   out <- call(as.double(Xi), as.double(qi), b, as.double(ri), as.double(vi))
   expect_identical(b, plain[[1]])
+  r <- as.double(ri)
+  set.seed(8)
+  call(as.double(Xi), as.double(qi), as.double(bi), r, as.double(vi))
+  expect_identical(r, plain[[2]])
   expect_error(.Call("velm_sample_beta", 5L, 3L, Xi, qi, bi, ri, vi, 1, 0, 1, PACKAGE = "Velmora"),
                "lengths of the vectors do not match m and n")
   expect_error(.Call("velm_sample_beta", NA, 3L, Xi, qi, bi, ri, vi, 1, 0, 1, PACKAGE = "Velmora"),
                "lengths of the vectors do not match m and n")
+})
+
+test_that("the entry point takes m, n, X, q, b, r, v, s, c, w in that order and uses q as given", {
+  # Distinct s, c and w, and q unlike the sums of squares, so that a swap of
+  # any two shows.
+  set.seed(21)
+  m <- 6; n <- 4
+  X <- matrix(rnorm(m * n), m, n); r <- rnorm(m); b <- rnorm(n); v <- c(0.5, 1, 2, 4)
+  q <- colSums(X^2) * c(1.5, 0.5, 2, 1)
+  set.seed(4)
+  got <- .Call("velm_sample_beta", m, n, X, q, b * 1, r * 1, v, 0.7, 0.3, 0.4, PACKAGE = "Velmora")
+  set.seed(4)
+  ref <- refSweep(X, r, b, v, 0.7, 0.3, 0.4, q)
+  expect_identical(got, unname(ref))
+  expect_equal(sum(got[[1]] == 0.3), 2)
 })
