@@ -61,8 +61,10 @@ tghyper(a, k, N)
   slowly, as \eqn{x^{-(N+1)}}. Quantiles are found by a search over the
   counts; for the types without an upper end a quantile that lies more than
   \eqn{10^7} counts above the normal approximation's start is \code{NA}, and
-  \code{qghyper} returns \code{Inf} for probability 1. The tails of those
-  types take time proportional to the count.
+  \code{qghyper} returns \code{Inf} for probability 1. The general tails
+  and quantiles sum the probabilities from 0 and take time proportional to
+  the count (a few seconds for counts near \eqn{2^{31}}), except where the
+  remaining terms no longer change the sum.
 
   Triples that pass the type rules without being a distribution (\code{IIA}
   with \eqn{N \ge a}, \code{IIB} and \code{IIIB} where \eqn{N - a - k + 1}
@@ -79,7 +81,8 @@ tghyper(a, k, N)
   \code{n} variates, parameter set \code{i} supplying the elements
   \code{i}, \code{i + M}, ... for \code{M} recycled sets, each drawn by
   inversion of one uniform. \code{sghyper} gives a data frame with the
-  parameters, \code{mean}, \code{median}, \code{mode}, \code{variance},
+  parameters, \code{mean}, \code{median}, \code{mode} (a most probable
+  count), \code{variance},
   \code{third} and \code{fourth} central moments, \code{skewness} and
   excess \code{kurtosis}; moments that do not exist (\code{IIB},
   \code{IIIB}, the higher moments of \code{IB} and \code{IV} for small

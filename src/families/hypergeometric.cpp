@@ -28,6 +28,11 @@ double L(double y) { return loggamma(y); }
 
 double expCut(double v) { return v < kUnderflowCut ? 0 : std::exp(v); }
 
+// A probability from its logarithm. For counts near 2^31 the log-gamma
+// sums keep only about five digits and can come out just above 0; no
+// probability exceeds 1.
+double probability(double v) { return expCut(std::min(v, 0.0)); }
+
 // Every parameter a 32-bit integer could hold: false for NaN and infinities.
 // Supports and classic parameters are converted to int, so larger triples
 // are NA everywhere.
@@ -106,14 +111,25 @@ bool isDistribution(double a, double k, double N, hyperType type) {
 
 // The lower tail of a general type walked count by count: value() after i
 // steps is pgenhypergeometric(i), computed by the same operations.
+// Beyond `settle` every term ratio lies in (0, 1) (it is below 1 once
+// i (N + 2) > (1 + p)(1 + q), N > -1 for the unbounded types), so the terms
+// only shrink: once a term leaves the running sum unchanged, no later term
+// changes it either, and `settled` marks that the sum is final.
 struct TailWalk {
     double p, q, N, u, invG;
     bool gauss;
     double t, s;
     int i;
+    double settle;
+    bool settled;
 
-    TailWalk(double a, double k, double n, hyperType type) : N(n), t(1), s(1), i(0) {
+    TailWalk(double a, double k, double n, hyperType type)
+        : N(n), t(1), s(1), i(0), settled(false) {
         roles(a, k, type, &p, &q);
+        settle = N + 2 > 0 ? 2 * std::fabs((1 + p) * (1 + q)) / (N + 2) +
+                                 std::max(std::max(std::fabs(p), std::fabs(q)),
+                                          std::fabs(p + q - N)) + 2
+                           : R_PosInf;
         gauss = type == IIB || type == IIIB;
         u = 0;
         invG = 0;
@@ -137,12 +153,16 @@ struct TailWalk {
     }
     void step() {
         ++i;
-        t = t * (i - 1 - q) * (i - 1 - p) / ((i + N - p - q) * i);
+        double before = s;
+        // The ratio is formed apart from the running term, so the division
+        // does not wait for the previous step.
+        t *= (i - 1 - q) * (i - 1 - p) / ((i + N - p - q) * i);
         s = s + t;
+        if (s == before && i > settle && t >= 0 && std::isfinite(s)) settled = true;
     }
     double value() const {
         if (gauss) return std::min(1.0, s * invG);
-        return std::min(1.0, expCut(u + std::log(s)));
+        return probability(u + std::log(s));
     }
 };
 
@@ -177,6 +197,31 @@ double classicAt(int x, const double* parms) {
 
 double generalAt(int x, const double* parms) {
     return fgenhypergeometric(x, parms[0], parms[1], parms[2], static_cast<hyperType>(parms[3]));
+}
+
+// The density of a count for any type but noType.
+double densityOf(double x, double a, double k, double N, hyperType type) {
+    int X = static_cast<int>(x);
+    if (type == classic)
+        return fhypergeometric(X, static_cast<int>(a), static_cast<int>(k), static_cast<int>(N));
+    return fgenhypergeometric(X, a, k, N, type);
+}
+
+// The mode: the closed-form count `guess`, unless a candidate end of the
+// support is clearly more probable (the closed forms can point outside the
+// support, or at the least probable count of a U-shaped density).
+double modeAmong(double guess, double lo, double hi, double a, double k, double N,
+                 hyperType type) {
+    double mode = guess, best = densityOf(guess, a, k, N, type);
+    for (double end : {lo, hi}) {
+        if (end == guess || !(end <= kIntMax)) continue;
+        double f = densityOf(end, a, k, N, type);
+        if (f > best * (1 + 1e-9)) {
+            best = f;
+            mode = end;
+        }
+    }
+    return mode;
 }
 
 double quantileAsDouble(int q) { return q == NA_INTEGER ? R_NaReal : static_cast<double>(q); }
@@ -264,7 +309,8 @@ struct ClassicDesign {
             prefix = L(K + 1) + L(n - K + 1) + L(A + 1) + L(n - A + 1) - L(n + 1);
             prefixKnown = true;
         }
-        return expCut(prefix - L(X + 1) - L(K - X + 1) - L(A - X + 1) - L(X + n - A - K + 1));
+        return probability(prefix - L(X + 1) - L(K - X + 1) - L(A - X + 1) -
+                           L(X + n - A - K + 1));
     }
 
     double lowerTail(double X) {
@@ -310,7 +356,7 @@ struct ClassicDesign {
         }
         double v = G[complement] + std::log(H);
         if (v < kUnderflowCut) return complement ? 1 : 0;
-        return complement ? 1 - std::exp(v) : std::exp(v);
+        return complement ? 1 - probability(v) : probability(v);
     }
 
     // Smallest count whose lower tail reaches p, by a local search from the
@@ -456,7 +502,7 @@ double fgenhypergeometric(int x, double a, double k, double N, hyperType type) {
         v.sub(N - p - q + X + 1);
     }
     if (std::isnan(v.value)) return R_NaReal;
-    return v.sign > 0 ? expCut(v.value) : R_NaReal;
+    return v.sign > 0 ? probability(v.value) : R_NaReal;
 }
 
 double pgenhypergeometric(int x, double a, double k, double N, hyperType type) {
@@ -464,7 +510,7 @@ double pgenhypergeometric(int x, double a, double k, double N, hyperType type) {
     if (finiteType(type) && x == upperEnd(a, k, type)) return 1;
     TailWalk w(a, k, N, type);
     // The tail only grows; once it is 1 the rest of the sum cannot change it.
-    while (w.i < x) {
+    while (w.i < x && !w.settled) {
         w.step();
         if ((w.i & 1023) == 0 && w.value() >= 1) return 1;
     }
@@ -498,11 +544,13 @@ int xgenhypergeometric(double P, double a, double k, double N, hyperType type) {
     double sLow = 0;
     if (!w.gauss && P > 0 && std::isfinite(w.u)) sLow = std::exp(std::log(P) - w.u) * (1 - 1e-9);
     for (;;) {
-        while (w.s < sLow && w.i < limit) w.step();
+        while (w.s < sLow && w.i < limit && !w.settled) w.step();
         if (finiteType(type) && w.i == limit) return w.i;
         double v = w.value();
         if (std::isnan(v)) return NA_INTEGER;
         if (v >= P) return w.i;
+        // A final sum below P: the upper end of a finite support, else NA.
+        if (w.settled) return finiteType(type) ? static_cast<int>(limit) : NA_INTEGER;
         if (w.i >= limit) return NA_INTEGER;
         w.step();
     }
@@ -522,7 +570,8 @@ void sghyper(double a, double k, double N, double* mean, double* median, double*
                               : xgenhypergeometric(0.5, a, k, N, type);
     *median = quantileAsDouble(med);
     if (type == IIB || type == IIIB) {
-        *mode = std::trunc(std::max(a, k)) + 1;
+        // The interior peak, unless the density is higher at 0.
+        *mode = modeAmong(std::trunc(std::max(a, k)) + 1, 0, R_PosInf, a, k, N, type);
         return;
     }
     bool finite = finiteType(type);
@@ -545,21 +594,15 @@ void sghyper(double a, double k, double N, double* mean, double* median, double*
             *third = (u - t) * (M - 2 * s) * *variance / ((M - 2) * M);
             *fourth = *variance / ((M - 3) * (M - 2)) * fourthFactor;
         }
-        if (!std::isfinite(*mode)) {
-            // The mode formula breaks down at M = -2: take the most probable count.
-            double best = -1;
-            for (double x = lo; x <= hi; ++x) {
-                double f = type == classic ? fhypergeometric(static_cast<int>(x), static_cast<int>(a),
-                                                             static_cast<int>(k), static_cast<int>(N))
-                                           : fgenhypergeometric(static_cast<int>(x), a, k, N, type);
-                if (f > best) {
-                    best = f;
-                    *mode = x;
-                }
-            }
-        }
+        // Term ratios cross 1 at most once, so the most probable count is the
+        // closed form's count clamped to the support or one of its ends (at
+        // M = -2 the ratios are all above or all below 1).
+        double guess = std::isfinite(*mode) ? std::min(hi, std::max(lo, *mode)) : lo;
+        *mode = modeAmong(guess, lo, hi, a, k, N, type);
         return;
     }
+    // Unimodal: a closed form below 0 means the density falls from 0.
+    *mode = std::max(0.0, *mode);
     *mean = M > 0 ? s * t / M : R_NaReal;
     double v = M > 1 ? (M - s) * u * *mean / ((M - 1) * M) : 0;
     *variance = M > 1 ? v : R_NaReal;

@@ -63,6 +63,33 @@ test_that("triples are classified into the ten types", {
   expect_equal(Velmora:::.ghyper_names[code + 1L], expected)
 })
 
+test_that("the R side's types and support ends follow the library", {
+  # pghyper and qghyper take the support's ends from an R copy of the
+  # classification: it must give the library's type, the ends that the
+  # description prints, and NA exactly where the library's quantile of 0 is NA.
+  set.seed(5)
+  n <- 3000
+  pick <- function() {
+    v <- round(c(runif(n / 2, -6, 12), runif(n / 2, -1.5, 4)), sample(0:2, n, replace = TRUE))
+    v[sample(n, 100)] <- sample(c(0, -1, 1, 2, NaN, 3e9, -3e9), 100, replace = TRUE)
+    v
+  }
+  a <- pick(); k <- pick(); N <- pick()
+  text <- suppressWarnings(tghyper(a, k, N))
+  s <- Velmora:::.ghyper_support(a, k, N)
+  expect_equal(Velmora:::.ghyper_names[s$type + 1L],
+               sub("^type = ([^ ]+( type)?).*$", "\\1", text))
+  bounds <- regmatches(text, regexec("(-?[0-9]+) <= x <= (-?[0-9]+)", text))
+  finite <- lengths(bounds) == 3 & !is.na(s$lower)
+  expect_equal(s$lower[finite], as.numeric(vapply(bounds[finite], `[`, "", 2)))
+  expect_equal(s$upper[finite], as.numeric(vapply(bounds[finite], `[`, "", 3)))
+  expect_true(all(s$upper[grepl("x = 0,1,2", text) & !is.na(s$lower)] == Inf))
+  q0 <- native("qghyperR", rep(0, n), a, k, N)
+  expect_equal(is.na(s$lower), is.na(q0))
+  expect_equal(s$lower, q0)
+  expect_gt(sum(!is.na(q0)), 300)
+})
+
 test_that("the description names the type and its support", {
   expect_equal(tghyper(c(5, 5, 2.5, 3, 2, -0.2), c(3, 3, 2, 2, 2.5, 2.5), c(10, 6, 5, 1, 5, -0.8)),
                c("type = classic -- 0 <= x <= 3", "type = classic -- 2 <= x <= 3",
@@ -179,6 +206,13 @@ test_that("finite and unbounded quantile searches always end", {
   expect_identical(native("qghyperR", c(NaN, NA), 5, 3, 10), rep(NA_real_, 2))
   expect_identical(native("qghyperR", c(NaN, 1), -0.2, 2.5, -0.8), c(NA_real_, NA_real_))
   expect_identical(native("qghyperR", 0.5, 3, 2, 1), NA_real_)
+  # Once the terms no longer change the tail, the walk stops: counts near
+  # 2^31 of the lighter unbounded types cost no more than moderate ones.
+  for (tr in list(c(2.5, 2.6, 4.2), c(-1.5, -2.5, 3), c(-1, -1, 2))) {
+    tails <- native("pghyperR", c(1e5L, .Machine$integer.max), tr[1], tr[2], tr[3])
+    expect_identical(tails[2], tails[1])
+    expect_identical(native("qghyperR", 1 - 2^-53, tr[1], tr[2], tr[3]), NA_real_)
+  }
 })
 
 test_that("summaries give the closed-form moments", {
@@ -186,7 +220,8 @@ test_that("summaries give the closed-form moments", {
                c(100, 10, 10, 20, 20, 4.2, 3, -0.8))
   expect_equal(s$mean[1:6], c(6, 1.5, 0.5, 1.125, 1.125, 65 / 42))
   expect_equal(s$median, c(6, 1, 0, 1, 1, 2, 1, 12))
-  expect_equal(s$mode, c(6, 2, 1, 1, 1, 2, 0, 3))
+  # IIB (-0.2, 2.5, -0.8) peaks at 3, but its density is higher still at 0.
+  expect_equal(s$mode, c(6, 2, 1, 1, 1, 2, 0, 0))
   expect_equal(s$variance[1:6], c(112 / 33, 7 / 12, 0.25, rep(1.125 * 12.5 * 17 / 380, 2),
                                   65 / 42 * 17 / 84))
   expect_equal(s$third[1:3], c(64 / 77, 0, 0))
@@ -210,6 +245,21 @@ test_that("summaries give the closed-form moments", {
     expect_equal(c(got$mean, got$variance, got$third, got$fourth), c(m, cm),
                  tolerance = 1e-9, info = toString(tr))
   }
+  # The mode is the most probable count, also where the closed form points
+  # below 0, beyond the support, or at the least probable count (M = -2 and
+  # U-shaped or falling densities of IIA and IIIA).
+  modes <- list(c(-0.7, -2.4, 16.3), c(-2.1, -0.7, 2), c(-2.4, 4, -3.2), c(6, -0.5, -4),
+                c(-0.5, 3, -1.5), c(-0.5, 3, -2), c(-1.5, 3, -2), c(3, -0.5, -2),
+                c(-0.2, 2.5, -0.8), c(2.5, -0.2, -0.8), c(-0.4, 2.7, -0.8), c(5, 2, 7))
+  for (tr in modes) {
+    x <- 0:2000
+    f <- dghyper(x, tr[1], tr[2], tr[3])
+    expect_false(anyNA(f))
+    expect_true(sghyper(tr[1], tr[2], tr[3])$mode %in% x[f >= max(f) * (1 - 1e-9)],
+                info = toString(tr))
+  }
+  # At M = -2 the ends are the only candidates: no walk over the support.
+  expect_equal(sghyper(-0.5, 1e7, -2)$mode, 0)
   # No type: a row of NA.
   expect_true(all(is.na(unlist(sghyper(0, 2, 5)[4:11]))))
 })
@@ -283,6 +333,14 @@ test_that("bad input gives NA or a fixed message, never a crash or a hang", {
   expect_warning(expect_identical(qghyper(0.5, 1e10, 5, 2e10), NA_real_), "32-bit")
   expect_warning(expect_true(all(is.na(rghyper(3, 1e10, 5, 2e10)))), "32-bit")
   expect_identical(native("dghyperR", 3L, Inf, 5, Inf), NA_real_)
+  # Populations near 2^31: the log-gamma sums lose digits, yet no
+  # probability leaves [0, 1].
+  big <- .Machine$integer.max
+  d <- native("dghyperR", c(0L, 0L, 0L, 0L), c(3, 2.5, -1.2, 3), c(3, 2.5, -0.99, -0.5),
+              c(big, big, big, -big))
+  expect_true(all(d > 0.999 & d <= 1))
+  expect_true(all(native("pghyperR", 0:2, 10, 10, big) <= 1))
+  expect_true(all(native("ughyperR", 0:2, 10, 10, big) >= 0))
   expect_equal(nrow(sghyper(numeric(0), 1, 1)), 0)
   expect_equal(dghyper(numeric(0), 5, 3, 10), numeric(0))
 })
