@@ -6,3 +6,10 @@ print(data.frame(h = h, lower = pKruskalWallis(h, 3, 15, KruskalWallisU(c(5, 5, 
                  upper = pKruskalWallis(h, 3, 15, 0.6, lower.tail = FALSE)))
 cat("\nExpected normal scores of a sample of 7:\n")
 print(round(normOrder(7), 4))
+
+cat("\nFriedman's statistic, 3 treatments in 5 blocks (exact table): upper tail at 7.6\n")
+print(pFriedman(7.6, r = 3, N = 5, lower.tail = FALSE))
+cat("\nInverse Gaussian quantiles (mean 1, shape 3):\n")
+print(qinvGauss(c(0.01, 0.5, 0.99), mean = 1, shape = 3))
+cat("\nA Johnson curve fitted to five quantiles:\n")
+str(JohnsonQuantileFit(c(3.2, 1.9, 1.0, 0.4, -0.1)))
