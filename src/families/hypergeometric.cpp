@@ -657,37 +657,40 @@ double quantileAt(double p, double a, double k, double N, ClassicMemo& memo) {
     return quantileAsDouble(xgenhypergeometric(p, a, k, N, t));
 }
 
+double upperTailAt(int x, double a, double k, double N, ClassicMemo& memo) {
+    double lower = lowerTailAt(x, a, k, N, memo);
+    return std::isnan(lower) ? R_NaReal : 1 - lower;
+}
+
+// An element-wise entry point over one memo of the last classic design, so
+// that consecutive elements of the same design share its set-up.
+template <class T, double (*F)(T, double, double, double, ClassicMemo&)>
+void mapWithMemo(int count, double* result, const T* x, const double* a, const double* k,
+                 const double* N) {
+    ClassicMemo memo;
+    velmora::mapElements(count, result, [&memo](T xi, double ai, double ki, double Ni) {
+        return F(xi, ai, ki, Ni, memo);
+    }, x, a, k, N);
+}
+
 }  // namespace
 
 extern "C" {
 
 void dghyperR(int* x, double* a, double* k, double* N, int* count, double* result) {
-    ClassicMemo memo;
-    velmora::mapElements(*count, result, [&memo](int xi, double ai, double ki, double Ni) {
-        return densityAt(xi, ai, ki, Ni, memo);
-    }, x, a, k, N);
+    mapWithMemo<int, densityAt>(*count, result, x, a, k, N);
 }
 
 void pghyperR(int* x, double* a, double* k, double* N, int* count, double* result) {
-    ClassicMemo memo;
-    velmora::mapElements(*count, result, [&memo](int xi, double ai, double ki, double Ni) {
-        return lowerTailAt(xi, ai, ki, Ni, memo);
-    }, x, a, k, N);
+    mapWithMemo<int, lowerTailAt>(*count, result, x, a, k, N);
 }
 
 void ughyperR(int* x, double* a, double* k, double* N, int* count, double* result) {
-    ClassicMemo memo;
-    velmora::mapElements(*count, result, [&memo](int xi, double ai, double ki, double Ni) {
-        double lower = lowerTailAt(xi, ai, ki, Ni, memo);
-        return std::isnan(lower) ? R_NaReal : 1 - lower;
-    }, x, a, k, N);
+    mapWithMemo<int, upperTailAt>(*count, result, x, a, k, N);
 }
 
 void qghyperR(double* p, double* a, double* k, double* N, int* count, double* result) {
-    ClassicMemo memo;
-    velmora::mapElements(*count, result, [&memo](double pi, double ai, double ki, double Ni) {
-        return quantileAt(pi, ai, ki, Ni, memo);
-    }, p, a, k, N);
+    mapWithMemo<double, quantileAt>(*count, result, p, a, k, N);
 }
 
 void sghyperR(double* a, double* k, double* N, int* count, double* mean, double* median,

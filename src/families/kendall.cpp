@@ -267,32 +267,26 @@ void rkendall(double* buffer, int count, int n) {
     PutRNGstate();
 }
 
-extern "C" {
+namespace {
 
 // The exact counts are built once per run of elements with the same n.
-void pKendallR(int* n, double* x, int* count, double* result) {
+void mapExact(int* n, double* x, int* count, double* result, int density, int upper) {
     ExactCounts e;
     e.items = 0;
-    velmora::mapElements(*count, result,
-                         [&e](int items, double tau) { return exactElement(&e, items, tau, 0, 0); },
-                         n, x);
+    velmora::mapElements(*count, result, [&e, density, upper](int items, double tau) {
+        return exactElement(&e, items, tau, density, upper);
+    }, n, x);
 }
 
-void dKendallR(int* n, double* x, int* count, double* result) {
-    ExactCounts e;
-    e.items = 0;
-    velmora::mapElements(*count, result,
-                         [&e](int items, double tau) { return exactElement(&e, items, tau, 1, 0); },
-                         n, x);
-}
+}  // namespace
 
-void uKendallR(int* n, double* x, int* count, double* result) {
-    ExactCounts e;
-    e.items = 0;
-    velmora::mapElements(*count, result,
-                         [&e](int items, double tau) { return exactElement(&e, items, tau, 0, 1); },
-                         n, x);
-}
+extern "C" {
+
+void pKendallR(int* n, double* x, int* count, double* result) { mapExact(n, x, count, result, 0, 0); }
+
+void dKendallR(int* n, double* x, int* count, double* result) { mapExact(n, x, count, result, 1, 0); }
+
+void uKendallR(int* n, double* x, int* count, double* result) { mapExact(n, x, count, result, 0, 1); }
 
 void qKendallR(int* n, double* p, int* count, double* result) {
     velmora::mapElements(*count, result, [](int items, double prob) { return xkendall(prob, items); },
