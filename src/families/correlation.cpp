@@ -269,3 +269,16 @@ void scorrR(double* rho, int* N, int* count, double* mean, double* median, doubl
 }
 
 }  // extern "C"
+
+// Registration of this family's entry points with R.
+extern const R_CMethodDef correlationCEntries[] = {
+    {"dcorrR", velmora::entry(&dcorrR), 5, nullptr},
+    {"pcorrR", velmora::entry(&pcorrR), 5, nullptr},
+    {"ucorrR", velmora::entry(&ucorrR), 5, nullptr},
+    {"qcorrR", velmora::entry(&qcorrR), 5, nullptr},
+    {"rcorrR", velmora::entry(&rcorrR), 5, nullptr},
+    {"scorrR", velmora::entry(&scorrR), 9, nullptr},
+    {nullptr, nullptr, 0, nullptr}};
+
+extern const R_CallMethodDef correlationCallEntries[] = {
+    {nullptr, nullptr, 0}};

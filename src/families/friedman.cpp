@@ -552,3 +552,16 @@ void sFriedmanR(int* r, int* n, int* rho, int* count, double* mean, double* medi
 }
 
 }  // extern "C"
+
+// Registration of this family's entry points with R.
+extern const R_CMethodDef friedmanCEntries[] = {
+    {"pFriedmanR", velmora::entry(&pFriedmanR), 6, nullptr},
+    {"uFriedmanR", velmora::entry(&uFriedmanR), 6, nullptr},
+    {"dFriedmanR", velmora::entry(&dFriedmanR), 6, nullptr},
+    {"qFriedmanR", velmora::entry(&qFriedmanR), 6, nullptr},
+    {"rFriedmanR", velmora::entry(&rFriedmanR), 6, nullptr},
+    {"sFriedmanR", velmora::entry(&sFriedmanR), 10, nullptr},
+    {nullptr, nullptr, 0, nullptr}};
+
+extern const R_CallMethodDef friedmanCallEntries[] = {
+    {nullptr, nullptr, 0}};

@@ -750,3 +750,17 @@ void tghyperR(double* a, double* k, double* N, char** result) {
 }
 
 }  // extern "C"
+
+// Registration of this family's entry points with R.
+extern const R_CMethodDef hyperCEntries[] = {
+    {"dghyperR", velmora::entry(&dghyperR), 6, nullptr},
+    {"pghyperR", velmora::entry(&pghyperR), 6, nullptr},
+    {"ughyperR", velmora::entry(&ughyperR), 6, nullptr},
+    {"qghyperR", velmora::entry(&qghyperR), 6, nullptr},
+    {"sghyperR", velmora::entry(&sghyperR), 10, nullptr},
+    {"rghyperR", velmora::entry(&rghyperR), 6, nullptr},
+    {"tghyperR", velmora::entry(&tghyperR), 4, nullptr},
+    {nullptr, nullptr, 0, nullptr}};
+
+extern const R_CallMethodDef hyperCallEntries[] = {
+    {nullptr, nullptr, 0}};

@@ -258,7 +258,68 @@ void rinvGauss(double* buffer, int n, double mu, double lambda) {
     PutRNGstate();
 }
 
+// ---- Kernels of the R functions: base R's domain rules, tails and logs ----
+
+namespace {
+
+double densityKernel(double x, double mu, double lambda, bool giveLog) {
+    if (!validParameters(mu, lambda)) return R_NaN;
+    if (!(x > 0) || std::isinf(x)) return giveLog ? R_NegInf : 0;
+    if (giveLog) return logDensity(x, mu, lambda);
+    return finvGauss(x, mu, lambda);
+}
+
+double probabilityKernel(double x, double mu, double lambda, bool lower, bool logp) {
+    if (!validParameters(mu, lambda)) return R_NaN;
+    bool zero = !(x > 0), one = std::isinf(x);
+    if (zero || one) {
+        bool atOne = one == lower;
+        return logp ? (atOne ? 0 : R_NegInf) : (atOne ? 1 : 0);
+    }
+    if (logp) return lower ? logLowerTail(x, mu, lambda) : logUpperTail(x, mu, lambda);
+    return lower ? lowerTail(x, mu, lambda) : upperTail(x, mu, lambda);
+}
+
+double quantileKernel(double p, double mu, double lambda, bool lower, bool logp) {
+    if (!validParameters(mu, lambda)) return R_NaN;
+    double q = logp ? (lower ? std::exp(p) : -std::expm1(p)) : (lower ? p : 1 - p);
+    if (!(q >= 0 && q <= 1)) return R_NaN;
+    if (q == 0) return 0;
+    if (q == 1) return R_PosInf;
+    return xinvGauss(q, mu, lambda);
+}
+
+}  // namespace
+
 extern "C" {
+
+SEXP velm_dinvGauss(SEXP x, SEXP mean, SEXP shape, SEXP log) {
+    bool giveLog = velmora::readFlag(log);
+    return velmora::mapCall({x, mean, shape}, {"x", "mean", "shape"}, 0, [=](const double* v) {
+        return densityKernel(v[0], v[1], v[2], giveLog);
+    });
+}
+
+SEXP velm_pinvGauss(SEXP q, SEXP mean, SEXP shape, SEXP lowerTail, SEXP logP) {
+    bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
+    return velmora::mapCall({q, mean, shape}, {"q", "mean", "shape"}, 0, [=](const double* v) {
+        return probabilityKernel(v[0], v[1], v[2], lower, logp);
+    });
+}
+
+SEXP velm_qinvGauss(SEXP p, SEXP mean, SEXP shape, SEXP lowerTail, SEXP logP) {
+    bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
+    return velmora::mapCall({p, mean, shape}, {"p", "mean", "shape"}, 0, [=](const double* v) {
+        return quantileKernel(v[0], v[1], v[2], lower, logp);
+    });
+}
+
+SEXP velm_rinvGauss(SEXP n, SEXP mean, SEXP shape) {
+    return velmora::drawCall(n, {mean, shape}, {"mean", "shape"}, 0,
+                             [](double* buffer, int b, const double* v, bool) {
+                                 rinvGauss(buffer, b, v[0], v[1]);
+                             });
+}
 
 void dinvGaussR(double* x, double* mu, double* lambda, int* count, double* result) {
     velmora::mapElements(*count, result, finvGauss, x, mu, lambda);
@@ -281,3 +342,19 @@ void rinvGaussR(double* mu, double* lambda, int* n, int* M, double* result) {
 }
 
 }  // extern "C"
+
+// Registration of this family's entry points with R.
+extern const R_CMethodDef invGaussCEntries[] = {
+    {"dinvGaussR", velmora::entry(&dinvGaussR), 5, nullptr},
+    {"pinvGaussR", velmora::entry(&pinvGaussR), 5, nullptr},
+    {"uinvGaussR", velmora::entry(&uinvGaussR), 5, nullptr},
+    {"qinvGaussR", velmora::entry(&qinvGaussR), 5, nullptr},
+    {"rinvGaussR", velmora::entry(&rinvGaussR), 5, nullptr},
+    {nullptr, nullptr, 0, nullptr}};
+
+extern const R_CallMethodDef invGaussCallEntries[] = {
+    {"dinvGauss", velmora::entry(&velm_dinvGauss), 4},
+    {"pinvGauss", velmora::entry(&velm_pinvGauss), 5},
+    {"qinvGauss", velmora::entry(&velm_qinvGauss), 5},
+    {"rinvGauss", velmora::entry(&velm_rinvGauss), 3},
+    {nullptr, nullptr, 0}};

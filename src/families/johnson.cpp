@@ -623,3 +623,18 @@ void JohnsonMomentFitR(double* mean, double* sd, double* skewness, double* exces
 }
 
 }  // extern "C"
+
+// Registration of this family's entry points with R.
+extern const R_CMethodDef johnsonCEntries[] = {
+    {"dJohnsonR", velmora::entry(&dJohnsonR), 8, nullptr},
+    {"pJohnsonR", velmora::entry(&pJohnsonR), 8, nullptr},
+    {"uJohnsonR", velmora::entry(&uJohnsonR), 8, nullptr},
+    {"qJohnsonR", velmora::entry(&qJohnsonR), 8, nullptr},
+    {"rJohnsonR", velmora::entry(&rJohnsonR), 8, nullptr},
+    {"sJohnsonR", velmora::entry(&sJohnsonR), 12, nullptr},
+    {"JohnsonFitR", velmora::entry(&JohnsonFitR), 10, nullptr},
+    {"JohnsonMomentFitR", velmora::entry(&JohnsonMomentFitR), 9, nullptr},
+    {nullptr, nullptr, 0, nullptr}};
+
+extern const R_CallMethodDef johnsonCallEntries[] = {
+    {nullptr, nullptr, 0}};

@@ -303,3 +303,16 @@ void rKendallR(int* n, int* total, int* count, double* result) {
 }
 
 }  // extern "C"
+
+// Registration of this family's entry points with R.
+extern const R_CMethodDef kendallCEntries[] = {
+    {"pKendallR", velmora::entry(&pKendallR), 4, nullptr},
+    {"dKendallR", velmora::entry(&dKendallR), 4, nullptr},
+    {"uKendallR", velmora::entry(&uKendallR), 4, nullptr},
+    {"qKendallR", velmora::entry(&qKendallR), 4, nullptr},
+    {"fourthKendallR", velmora::entry(&fourthKendallR), 3, nullptr},
+    {"rKendallR", velmora::entry(&rKendallR), 4, nullptr},
+    {nullptr, nullptr, 0, nullptr}};
+
+extern const R_CallMethodDef kendallCallEntries[] = {
+    {nullptr, nullptr, 0}};

@@ -198,3 +198,16 @@ void sKruskalWallisR(int* c, int* N, double* U, int* normalScores, int* count, d
 }
 
 }  // extern "C"
+
+// Registration of this family's entry points with R.
+extern const R_CMethodDef kruskalCEntries[] = {
+    {"pKruskalWallisR", velmora::entry(&pKruskalWallisR), 7, nullptr},
+    {"uKruskalWallisR", velmora::entry(&uKruskalWallisR), 7, nullptr},
+    {"dKruskalWallisR", velmora::entry(&dKruskalWallisR), 7, nullptr},
+    {"qKruskalWallisR", velmora::entry(&qKruskalWallisR), 7, nullptr},
+    {"rKruskalWallisR", velmora::entry(&rKruskalWallisR), 7, nullptr},
+    {"sKruskalWallisR", velmora::entry(&sKruskalWallisR), 9, nullptr},
+    {nullptr, nullptr, 0, nullptr}};
+
+extern const R_CallMethodDef kruskalCallEntries[] = {
+    {nullptr, nullptr, 0}};

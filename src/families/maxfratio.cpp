@@ -397,3 +397,16 @@ void smaxFratioR(int* df, int* k, int* count, double* mean, double* median, doub
 }
 
 }  // extern "C"
+
+// Registration of this family's entry points with R.
+extern const R_CMethodDef maxFratioCEntries[] = {
+    {"pmaxFratioR", velmora::entry(&pmaxFratioR), 5, nullptr},
+    {"umaxFratioR", velmora::entry(&umaxFratioR), 5, nullptr},
+    {"dmaxFratioR", velmora::entry(&dmaxFratioR), 5, nullptr},
+    {"qmaxFratioR", velmora::entry(&qmaxFratioR), 5, nullptr},
+    {"rmaxFratioR", velmora::entry(&rmaxFratioR), 5, nullptr},
+    {"smaxFratioR", velmora::entry(&smaxFratioR), 9, nullptr},
+    {nullptr, nullptr, 0, nullptr}};
+
+extern const R_CallMethodDef maxFratioCallEntries[] = {
+    {nullptr, nullptr, 0}};

@@ -56,3 +56,11 @@ void nscor2(double* s, int* n, int* n2) {
 }
 
 extern "C" void normOrdR(double* s, int* n, int* n2) { nscor2(s, n, n2); }
+
+// Registration of this family's entry points with R.
+extern const R_CMethodDef normScoresCEntries[] = {
+    {"normOrdR", velmora::entry(&normOrdR), 3, nullptr},
+    {nullptr, nullptr, 0, nullptr}};
+
+extern const R_CallMethodDef normScoresCallEntries[] = {
+    {nullptr, nullptr, 0}};

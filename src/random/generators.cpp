@@ -262,3 +262,12 @@ void ziggR(double* result, int* n, int* normal, int* reseed, int* seed) {
 }
 
 }  // extern "C"
+
+// Registration of this family's entry points with R.
+extern const R_CMethodDef generatorsCEntries[] = {
+    {"MWC1019R", velmora::entry(&MWC1019R), 4, nullptr},
+    {"ziggR", velmora::entry(&ziggR), 5, nullptr},
+    {nullptr, nullptr, 0, nullptr}};
+
+extern const R_CallMethodDef generatorsCallEntries[] = {
+    {nullptr, nullptr, 0}};

@@ -4,7 +4,9 @@
 // conditional and the residuals follow it. Reached through .Call.
 #include <cmath>
 
+#ifndef R_NO_REMAP
 #define R_NO_REMAP
+#endif
 #include <R.h>
 #include <Rinternals.h>
 
@@ -75,3 +77,8 @@ extern "C" SEXP velm_sample_beta(SEXP mArg, SEXP nArg, SEXP XArg, SEXP qArg, SEX
     Rf_unprotect(6);
     return result;
 }
+
+// Registration of the sampler with R.
+extern const R_CallMethodDef samplerCallEntries[] = {
+    {"velm_sample_beta", velmora::entry(&velm_sample_beta), 10},
+    {nullptr, nullptr, 0}};

@@ -9,3 +9,18 @@ stream_after <- function(seed, expr) {
   force(expr)
   runif(1)
 }
+
+# The names the shared library exports to other native code (its dynamic
+# symbol table): R itself only finds the registered entry points.
+library_symbols <- local({
+  symbols <- NULL
+  function() {
+    if (is.null(symbols)) {
+      so <- system.file("libs", paste0("Velmora", .Platform$dynlib.ext), package = "Velmora")
+      lines <- system2("nm", c("-D", "--defined-only", shQuote(so)), stdout = TRUE)
+      symbols <<- sub("^.* ", "", lines)
+    }
+    symbols
+  }
+})
+exported <- function(name) name %in% library_symbols()

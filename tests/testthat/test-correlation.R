@@ -209,5 +209,5 @@ test_that("entry points and scalar functions are exported by name", {
               "_Z12fcorrelationddi", "_Z12pcorrelationddi", "_Z12qcorrelationddi",
               "_Z12xcorrelationddi", "_Z12rcorrelationPdidi", "_Z20fcorrelationCallbackd",
               "_Z20xcorrelationCallbackd"))
-    expect_true(is.loaded(e, PACKAGE = "Velmora"), info = e)
+    expect_true(exported(e), info = e)
 })

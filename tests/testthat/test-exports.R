@@ -16,11 +16,11 @@ test_that("entry points are exported unmangled", {
                 "JohnsonFitR", "JohnsonMomentFitR"),
     hyper = c("dghyperR", "pghyperR", "ughyperR", "qghyperR", "rghyperR", "sghyperR", "tghyperR"),
     generators = c("MWC1019R", "ziggR", "velm_sample_beta"))
-  for (e in unlist(families)) expect_true(is.loaded(e, PACKAGE = "Velmora"), info = e)
+  for (e in unlist(families)) expect_true(exported(e), info = e)
   # Exported data keeps its plain names too.
   for (d in c("FriedmanCurrentGlobal", "FriedmanData3_2", "FriedmanData5_8", "hyperNames",
               "zSeed", "wSeed"))
-    expect_true(is.loaded(d, PACKAGE = "Velmora"), info = d)
+    expect_true(exported(d), info = d)
 })
 
 test_that("toolkit routines and scalar functions are exported under their C++ names", {
@@ -37,5 +37,5 @@ test_that("toolkit routines and scalar functions are exported under their C++ na
     rKruskal_Wallis = "_Z15rKruskal_WallisPdiiidi", sKruskal_Wallis = "_Z15sKruskal_WallisiidiPdS_S_",
     varNormalScores = "_Z15varNormalScoresddd", nscor2 = "_Z6nscor2PdPiS0_",
     nscorCorrection = "_Z15nscorCorrectionii")
-  for (name in names(mangled)) expect_true(is.loaded(mangled[[name]], PACKAGE = "Velmora"), info = name)
+  for (name in names(mangled)) expect_true(exported(mangled[[name]]), info = name)
 })

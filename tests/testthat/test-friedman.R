@@ -271,5 +271,5 @@ test_that("entry points, scalar functions and exact-path routines are exported",
              "_Z5pfriediii", "_Z5qfriediii", "_Z5ffriediii", "_Z5xfriediii", "_Z8modefrieii",
              "_Z10medianfrieii", "_Z5rfriePdiiii", "_Z13FriedmanExactii",
              "_Z15DoExactFriedmaniii", "_Z19ClearFriedmanGlobali")
-  for (name in names) expect_true(is.loaded(name, PACKAGE = "Velmora"), info = name)
+  for (name in names) expect_true(exported(name), info = name)
 })

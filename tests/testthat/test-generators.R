@@ -280,10 +280,9 @@ test_that("the generators leave R's random state alone and reject bad arguments"
 
 test_that("the entry points, routines and shared words are exported by name", {
   for (e in c("MWC1019R", "ziggR", "velm_sample_beta"))
-    expect_true(is.loaded(e, PACKAGE = "Velmora"), info = e)
+    expect_true(exported(e), info = e)
   mangled <- c(QInit = "_Z5QInitj", MWC1019 = "_Z7MWC1019v", zigset = "_Z6zigsetj",
                nfix = "_Z4nfixv", efix = "_Z4efixv")
-  for (name in names(mangled)) expect_true(is.loaded(mangled[[name]], PACKAGE = "Velmora"), info = name)
-  for (word in c("zSeed", "wSeed"))
-    expect_false(is.null(getNativeSymbolInfo(word, "Velmora")$address), info = word)
+  for (name in names(mangled)) expect_true(exported(mangled[[name]]), info = name)
+  for (word in c("zSeed", "wSeed")) expect_true(exported(word), info = word)
 })

@@ -186,5 +186,5 @@ test_that("entry points and scalar functions are exported by name", {
   for (e in c("dinvGaussR", "pinvGaussR", "uinvGaussR", "qinvGaussR", "rinvGaussR",
               "_Z9finvGaussddd", "_Z9pinvGaussddd", "_Z9qinvGaussddd", "_Z9xinvGaussddd",
               "_Z9rinvGaussPdidd", "_Z17finvGaussCallbackd", "_Z17xinvGaussCallbackd"))
-    expect_true(is.loaded(e, PACKAGE = "Velmora"), info = e)
+    expect_true(exported(e), info = e)
 })

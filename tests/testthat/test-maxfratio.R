@@ -195,6 +195,6 @@ test_that("entry points, scalar functions and the table are exported by name", {
              "smaxFratioR", "_Z10pmaxfratiodii", "_Z10qmaxfratiodii", "_Z10fmaxfratiodii",
              "_Z10xmaxfratiodii", "_Z10rmaxFratioPdiiiS_", "_Z10smaxFratioiiPdS_S_S_S_S_",
              "_Z22GetClosestJohnsonParmsii")
-  for (e in names) expect_true(is.loaded(e, PACKAGE = "Velmora"), info = e)
-  expect_false(is.null(getNativeSymbolInfo("maxFratioJohnsonTable", "Velmora")$address))
+  for (e in names) expect_true(exported(e), info = e)
+  expect_true(exported("maxFratioJohnsonTable"))
 })

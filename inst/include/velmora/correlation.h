@@ -3,6 +3,8 @@
 #ifndef VELMORA_CORRELATION_H
 #define VELMORA_CORRELATION_H
 
+#include "velmora/frame.h"
+
 double fcorrelation(double r, double rho, int N);
 double pcorrelation(double r, double rho, int N);
 double qcorrelation(double r, double rho, int N);
@@ -23,5 +25,9 @@ void rcorrR(double* rho, int* N, int* n, int* M, double* result);
 void scorrR(double* rho, int* N, int* count, double* mean, double* median, double* mode,
             double* variance, double* third, double* fourth);
 }
+
+// This family's entry points, as registered with R.
+extern const R_CMethodDef correlationCEntries[];
+extern const R_CallMethodDef correlationCallEntries[];
 
 #endif

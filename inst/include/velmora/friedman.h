@@ -4,6 +4,8 @@
 #ifndef VELMORA_FRIEDMAN_H
 #define VELMORA_FRIEDMAN_H
 
+#include "velmora/frame.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -144,5 +146,9 @@ extern const FriedmanTableRef FriedmanTablesN2[9];
 extern const FriedmanTableRef FriedmanTablesR3[28];
 extern const FriedmanTableRef FriedmanTablesR4[13];
 extern const FriedmanTableRef FriedmanTablesR5[6];
+
+// This family's entry points, as registered with R.
+extern const R_CMethodDef friedmanCEntries[];
+extern const R_CallMethodDef friedmanCallEntries[];
 
 #endif

@@ -4,6 +4,8 @@
 #ifndef VELMORA_GENERATORS_H
 #define VELMORA_GENERATORS_H
 
+#include "velmora/frame.h"
+
 #include <cstdint>
 
 // R's object handle, as R's own headers declare it.
@@ -34,5 +36,10 @@ void ziggR(double* result, int* n, int* normal, int* reseed, int* seed);
 SEXP velm_sample_beta(SEXP m, SEXP n, SEXP X, SEXP q, SEXP b, SEXP r, SEXP v, SEXP s, SEXP c,
                       SEXP w);
 }
+
+// This family's entry points, as registered with R.
+extern const R_CMethodDef generatorsCEntries[];
+extern const R_CallMethodDef generatorsCallEntries[];
+extern const R_CallMethodDef samplerCallEntries[];
 
 #endif

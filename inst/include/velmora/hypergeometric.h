@@ -4,6 +4,8 @@
 #ifndef VELMORA_HYPERGEOMETRIC_H
 #define VELMORA_HYPERGEOMETRIC_H
 
+#include "velmora/frame.h"
+
 enum hyperType { classic, IAi, IAii, IB, IIA, IIB, IIIA, IIIB, IV, noType };
 
 // Names of the types, indexed by hyperType.
@@ -42,5 +44,9 @@ void sghyperR(double* a, double* k, double* N, int* count, double* mean, double*
 void rghyperR(double* a, double* k, double* N, int* count, int* sets, double* result);
 void tghyperR(double* a, double* k, double* N, char** result);
 }
+
+// This family's entry points, as registered with R.
+extern const R_CMethodDef hyperCEntries[];
+extern const R_CallMethodDef hyperCallEntries[];
 
 #endif

@@ -2,6 +2,8 @@
 #ifndef VELMORA_INVGAUSS_H
 #define VELMORA_INVGAUSS_H
 
+#include "velmora/frame.h"
+
 double finvGauss(double x, double mu, double lambda);
 double pinvGauss(double x, double mu, double lambda);
 double qinvGauss(double x, double mu, double lambda);
@@ -19,6 +21,16 @@ void pinvGaussR(double* x, double* mu, double* lambda, int* count, double* resul
 void uinvGaussR(double* x, double* mu, double* lambda, int* count, double* result);
 void qinvGaussR(double* p, double* mu, double* lambda, int* count, double* result);
 void rinvGaussR(double* mu, double* lambda, int* n, int* M, double* result);
+
+// The package's R functions (.Call).
+SEXP velm_dinvGauss(SEXP x, SEXP mean, SEXP shape, SEXP log);
+SEXP velm_pinvGauss(SEXP q, SEXP mean, SEXP shape, SEXP lowerTail, SEXP logP);
+SEXP velm_qinvGauss(SEXP p, SEXP mean, SEXP shape, SEXP lowerTail, SEXP logP);
+SEXP velm_rinvGauss(SEXP n, SEXP mean, SEXP shape);
 }
+
+// This family's entry points, as registered with R.
+extern const R_CMethodDef invGaussCEntries[];
+extern const R_CallMethodDef invGaussCallEntries[];
 
 #endif

@@ -2,6 +2,8 @@
 #ifndef VELMORA_JOHNSON_H
 #define VELMORA_JOHNSON_H
 
+#include "velmora/frame.h"
+
 // One Johnson curve: z = gamma + delta * g((x - xi) / lambda), g chosen by
 // type (stored codes, 0-based; R passes and receives code + 1).
 struct JohnsonParms {
@@ -74,5 +76,9 @@ void JohnsonFitR(double* x1, double* x2, double* x3, double* x4, double* x5, dou
 void JohnsonMomentFitR(double* mean, double* sd, double* skewness, double* excessKurtosis,
                        double* gamma, double* delta, double* xi, double* lambda, int* type);
 }
+
+// This family's entry points, as registered with R.
+extern const R_CMethodDef johnsonCEntries[];
+extern const R_CallMethodDef johnsonCallEntries[];
 
 #endif

@@ -3,6 +3,8 @@
 #ifndef VELMORA_KENDALL_H
 #define VELMORA_KENDALL_H
 
+#include "velmora/frame.h"
+
 double pkendall(int n, double x);
 double fkendall(int n, double x);
 double qkendall(int n, double x);
@@ -18,5 +20,9 @@ void qKendallR(int* n, double* p, int* count, double* result);
 void fourthKendallR(int* n, int* count, double* result);
 void rKendallR(int* n, int* total, int* count, double* result);
 }
+
+// This family's entry points, as registered with R.
+extern const R_CMethodDef kendallCEntries[];
+extern const R_CallMethodDef kendallCallEntries[];
 
 #endif

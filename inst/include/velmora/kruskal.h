@@ -3,6 +3,8 @@
 #ifndef VELMORA_KRUSKAL_H
 #define VELMORA_KRUSKAL_H
 
+#include "velmora/frame.h"
+
 double KruskalWallisMaxU(int c, int N);
 double varKruskal_Wallis(double N, double c, double U);
 double varNormalScores(double N, double c, double U);
@@ -32,5 +34,13 @@ void sKruskalWallisR(int* c, int* N, double* U, int* normalScores, int* count, d
                      double* mode, double* third, double* fourth);
 void normOrdR(double* s, int* n, int* n2);
 }
+
+// This family's entry points, as registered with R.
+extern const R_CMethodDef kruskalCEntries[];
+extern const R_CallMethodDef kruskalCallEntries[];
+
+// This family's entry points, as registered with R.
+extern const R_CMethodDef normScoresCEntries[];
+extern const R_CallMethodDef normScoresCallEntries[];
 
 #endif

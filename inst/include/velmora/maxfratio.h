@@ -4,6 +4,8 @@
 #ifndef VELMORA_MAXFRATIO_H
 #define VELMORA_MAXFRATIO_H
 
+#include "velmora/frame.h"
+
 #include "velmora/johnson.h"
 
 // 7 rows (df by nearest log2 df) by 4 columns (k by nearest k / 3), row after row.
@@ -27,5 +29,9 @@ void rmaxFratioR(int* df, int* k, int* total, int* count, double* result);
 void smaxFratioR(int* df, int* k, int* count, double* mean, double* median, double* mode,
                  double* variance, double* third, double* fourth);
 }
+
+// This family's entry points, as registered with R.
+extern const R_CMethodDef maxFratioCEntries[];
+extern const R_CallMethodDef maxFratioCallEntries[];
 
 #endif
