@@ -273,3 +273,32 @@ test_that("entry points, scalar functions and exact-path routines are exported",
              "_Z15DoExactFriedmaniii", "_Z19ClearFriedmanGlobali")
   for (name in names) expect_true(exported(name), info = name)
 })
+
+test_that("the .C entry points give the results they gave before", {
+  # Recorded by tools/friedman-c-reference.R with the entry points of the
+  # version before the R functions moved to the .Call frame.
+  ref <- readRDS(test_path("friedman-c-reference.rds"))
+  g <- ref$grid
+  k <- nrow(g)
+  call <- function(entry, v)
+    .C(entry, as.double(v), as.integer(g$r), as.integer(g$n), k, as.integer(g$rho),
+       result = double(k), NAOK = TRUE, PACKAGE = "Velmora")$result
+  expect_identical(call("pFriedmanR", g$x), ref$p)
+  expect_identical(call("uFriedmanR", g$x), ref$u)
+  expect_identical(call("dFriedmanR", g$x), ref$d)
+  pg <- ref$pgrid
+  m <- nrow(pg)
+  q <- .C("qFriedmanR", as.double(pg$p), as.integer(pg$r), as.integer(pg$n), m,
+          as.integer(pg$rho), result = double(m), NAOK = TRUE, PACKAGE = "Velmora")$result
+  expect_identical(q, ref$q)
+  set.seed(ref$rseed)
+  x <- .C("rFriedmanR", c(3L, 4L, 5L, 12L), c(6L, 5L, 3L, 7L), c(0L, 0L, 1L, 1L), 40L, 4L,
+          result = double(40), PACKAGE = "Velmora")$result
+  expect_identical(x, ref$r)
+  sg <- ref$sgrid
+  j <- nrow(sg)
+  s <- .C("sFriedmanR", as.integer(sg$r), as.integer(sg$n), as.integer(sg$rho), j,
+          mean = double(j), median = double(j), mode = double(j), variance = double(j),
+          third = double(j), fourth = double(j), PACKAGE = "Velmora")
+  expect_identical(s[names(ref$s)], ref$s)
+})
