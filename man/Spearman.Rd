@@ -32,13 +32,19 @@ sSpearman(r)
   Spearman's \eqn{\rho}{rho} is Friedman's statistic for two blocks on
   another scale: with \eqn{X}{X} the chi-square form for \eqn{N = 2}{N = 2},
   \eqn{\rho = X/(r - 1) - 1}{rho = X/(r - 1) - 1} (see \code{\link{Friedman}}).
-  The distribution functions are exact for \eqn{r \le 11}{r <= 11}, from
-  tables computed by enumerating the permutations, and use the beta
-  approximation of \code{\link{pFriedman}} beyond. The quantile searches the
-  grid in the chi-square scale with the distribution function of Friedman's
-  statistic, which is exact there for \eqn{r \le 5}{r <= 5} only; for larger
-  \code{r} it follows the approximation. \code{dSpearman} gives the
-  probability of the attainable value at or below \code{x}.
+  The distribution is exact for \eqn{r \le 11}{r <= 11}: each probability is
+  the number of permutations over \eqn{r!}{r!}, rounded once, so for
+  instance \eqn{P[\rho = -1] = 1/r!}{P[rho = -1] = 1/r!}. Beyond, the beta
+  approximation of \code{\link{pFriedman}} is used on the attainable values
+  \eqn{1 - 12k/(r^3 - r)}{1 - 12 k/(r^3 - r)}.
+
+  \code{pSpearman} gives \eqn{P[\rho \le x]}{P[rho <= x]} for any real
+  \code{x}; a value within a few units in the last place of an attainable
+  value counts as it. \code{dSpearman} is 0 off the attainable values.
+  \code{qSpearman} gives the smallest attainable value whose lower tail
+  reaches \code{p}, from the same tables as \code{pSpearman}. Values outside
+  \eqn{[-1, 1]}{[-1, 1]} have density 0 and distribution function 0 or 1;
+  \eqn{r < 3}{r < 3} or a non-whole \code{r} give \code{NaN} with a warning.
 }
 \value{
   As for \code{\link{Friedman}}; \code{sSpearman} gives a data frame with
