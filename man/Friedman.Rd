@@ -75,11 +75,12 @@ sFriedman(r, N)
   \code{N}, \code{mean}, \code{median}, \code{mode}, \code{variance},
   \code{third} and \code{fourth} (central moments), \code{skewness} and
   \code{kurtosis} (excess). Mean, variance, third and fourth moments are
-  exact; the median and mode are the library's: for the designs with a
-  stored table but \eqn{N = 2}{N = 2} and \eqn{r > 5}{r > 5}, the median
-  interpolates the distribution function at 0.5 below the smallest point of
-  the grid of whole units of \eqn{S}{S} that reaches 0.5, for the others it
-  is that point on the approximation; the mode is the first maximum, over
+  exact. The median and mode are those of the library's own routines: for
+  \eqn{r \le 5}{r <= 5} within the exact designs, the median interpolates the
+  exact distribution function at 0.5 below the smallest point of the grid of
+  whole units of \eqn{S}{S} that reaches 0.5; for other designs (two blocks
+  of more than 5 treatments included) it is that point of the
+  approximation's distribution function. The mode is the first maximum, over
   128 points from 0 to \eqn{N(r - 1)}{N(r - 1)}, of the probability of the
   attainable value at or below each point.
 }
