@@ -225,6 +225,8 @@ SEXP summaryCall(SEXP const (&args)[K], const char* const (&names)[K], unsigned 
                 produced = true;
             } else if (!missing) {
                 fill(v, row);
+                for (int j = 0; j < Outputs; ++j)
+                    if (std::isnan(row[j]) && !R_IsNA(row[j])) produced = true;
             }
             for (int j = 0; j < Outputs; ++j) out[j][i] = row[j];
             R_CheckUserInterrupt();
