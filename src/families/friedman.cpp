@@ -684,9 +684,9 @@ double approximateMass(const Design& d, double k, bool giveLog) {
     return a > b ? a - b : 0;
 }
 
-double densityKernel(double x, double r, double n, bool rho, bool giveLog) {
-    Design d;
-    if (!makeDesign(r, n, rho, &d)) return R_NaN;
+double densityKernel(double x, const Design* design, bool giveLog) {
+    if (!design) return R_NaN;
+    const Design& d = *design;
     Place at = locate(d, x);
     double zero = giveLog ? R_NegInf : 0;
     if (!at.on) return zero;
@@ -699,9 +699,9 @@ double densityKernel(double x, double r, double n, bool rho, bool giveLog) {
     return ratio(count, difference(total, count), total, giveLog);
 }
 
-double probabilityKernel(double x, double r, double n, bool rho, bool lower, bool logp) {
-    Design d;
-    if (!makeDesign(r, n, rho, &d)) return R_NaN;
+double probabilityKernel(double x, const Design* design, bool lower, bool logp) {
+    if (!design) return R_NaN;
+    const Design& d = *design;
     Place at = locate(d, x);
     if (!d.table) return approximateTail(d, at.k, lower, logp);
     bool equal;
@@ -742,9 +742,9 @@ double smallestWith(double last, double start, Ok ok) {
     return yes;
 }
 
-double quantileKernel(double p, double r, double n, bool rho, bool lower, bool logp) {
-    Design d;
-    if (!makeDesign(r, n, rho, &d)) return R_NaN;
+double quantileKernel(double p, const Design* design, bool lower, bool logp) {
+    if (!design) return R_NaN;
+    const Design& d = *design;
     if (logp ? !(p <= 0) : !(p >= 0 && p <= 1)) return R_NaN;
     // The top where the target is certainty itself.
     if (p == (lower ? (logp ? 0 : 1) : (logp ? R_NegInf : 0))) return statisticAt(d, d.top);
@@ -778,9 +778,25 @@ void drawVariates(double* result, int count, double r, double n, bool rho) {
         return;
     }
     GetRNGstate();
-    for (int i = 0; i < count; ++i) result[i] = quantileKernel(unif_rand(), r, n, rho, true, false);
+    for (int i = 0; i < count; ++i) result[i] = quantileKernel(unif_rand(), &d, true, false);
     PutRNGstate();
 }
+
+// The design of the previous element, kept by an entry point's kernel, as
+// recycled parameters repeat.
+struct DesignMemo {
+    double r = NAN, n = NAN;
+    bool valid = false;
+    Design d;
+    const Design* get(double rr, double nn, bool rho) {
+        if (!(rr == r && nn == n)) {
+            r = rr;
+            n = nn;
+            valid = makeDesign(rr, nn, rho, &d);
+        }
+        return valid ? &d : nullptr;
+    }
+};
 
 // The library's summary, for whole-number r and n (n unused for rho).
 void summaryRow(double r, double n, bool rho, double* row) {
@@ -825,22 +841,22 @@ void sFriedmanR(int* r, int* n, int* rho, int* count, double* mean, double* medi
 
 SEXP velm_dFriedman(SEXP x, SEXP r, SEXP N, SEXP log) {
     bool giveLog = velmora::readFlag(log);
-    return velmora::mapCall({x, r, N}, {"x", "r", "N"}, 6u, [=](const double* v) {
-        return densityKernel(v[0], v[1], v[2], false, giveLog);
+    return velmora::mapCall({x, r, N}, {"x", "r", "N"}, 6u, [=, memo = DesignMemo()](const double* v) mutable {
+        return densityKernel(v[0], memo.get(v[1], v[2], false), giveLog);
     });
 }
 
 SEXP velm_pFriedman(SEXP q, SEXP r, SEXP N, SEXP lowerTail, SEXP logP) {
     bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
-    return velmora::mapCall({q, r, N}, {"q", "r", "N"}, 6u, [=](const double* v) {
-        return probabilityKernel(v[0], v[1], v[2], false, lower, logp);
+    return velmora::mapCall({q, r, N}, {"q", "r", "N"}, 6u, [=, memo = DesignMemo()](const double* v) mutable {
+        return probabilityKernel(v[0], memo.get(v[1], v[2], false), lower, logp);
     });
 }
 
 SEXP velm_qFriedman(SEXP p, SEXP r, SEXP N, SEXP lowerTail, SEXP logP) {
     bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
-    return velmora::mapCall({p, r, N}, {"p", "r", "N"}, 6u, [=](const double* v) {
-        return quantileKernel(v[0], v[1], v[2], false, lower, logp);
+    return velmora::mapCall({p, r, N}, {"p", "r", "N"}, 6u, [=, memo = DesignMemo()](const double* v) mutable {
+        return quantileKernel(v[0], memo.get(v[1], v[2], false), lower, logp);
     });
 }
 
@@ -858,22 +874,22 @@ SEXP velm_sFriedman(SEXP r, SEXP N) {
 
 SEXP velm_dSpearman(SEXP x, SEXP r, SEXP log) {
     bool giveLog = velmora::readFlag(log);
-    return velmora::mapCall({x, r}, {"x", "r"}, 2u, [=](const double* v) {
-        return densityKernel(v[0], v[1], 2, true, giveLog);
+    return velmora::mapCall({x, r}, {"x", "r"}, 2u, [=, memo = DesignMemo()](const double* v) mutable {
+        return densityKernel(v[0], memo.get(v[1], 2, true), giveLog);
     });
 }
 
 SEXP velm_pSpearman(SEXP q, SEXP r, SEXP lowerTail, SEXP logP) {
     bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
-    return velmora::mapCall({q, r}, {"q", "r"}, 2u, [=](const double* v) {
-        return probabilityKernel(v[0], v[1], 2, true, lower, logp);
+    return velmora::mapCall({q, r}, {"q", "r"}, 2u, [=, memo = DesignMemo()](const double* v) mutable {
+        return probabilityKernel(v[0], memo.get(v[1], 2, true), lower, logp);
     });
 }
 
 SEXP velm_qSpearman(SEXP p, SEXP r, SEXP lowerTail, SEXP logP) {
     bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
-    return velmora::mapCall({p, r}, {"p", "r"}, 2u, [=](const double* v) {
-        return quantileKernel(v[0], v[1], 2, true, lower, logp);
+    return velmora::mapCall({p, r}, {"p", "r"}, 2u, [=, memo = DesignMemo()](const double* v) mutable {
+        return quantileKernel(v[0], memo.get(v[1], 2, true), lower, logp);
     });
 }
 
