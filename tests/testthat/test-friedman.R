@@ -84,6 +84,9 @@ test_that("exact tables agree with an enumeration of every ranking, to rounding"
                2 * eps, label = r)
   }
   expect_identical(dFriedman(0, 3, 2), 1 / 6)
+  # The lowest value of r = 5, n = 8: its count over 120^7, not 5e-8 off.
+  expect_equal(pFriedman(0, 5, 8), dFriedman(0, 5, 8), tolerance = 2 * eps)
+  expect_equal(pFriedman(0, 5, 8) + pFriedman(0, 5, 8, lower.tail = FALSE), 1, tolerance = eps)
   # Two blocks: Friedman's statistic is (r - 1) (1 + rho), from the same table.
   for (r in 3:11) {
     x <- lattice(r, 2)
@@ -182,6 +185,10 @@ test_that("statistics between attainable values, within ulps of one, off the gri
   expect_equal(pSpearman(c(0.85, 0.9 - eps / 4, 0.9 + eps, 0.95), 5),
                pSpearman(c(0.8, 0.9, 0.9, 0.9), 5))
   expect_equal(dSpearman(c(0.85, 0.9 - eps / 4, 0.95), 5), c(0, dSpearman(0.9, 5), 0))
+  # A correlation computed a little beyond its ends counts as the end.
+  expect_equal(dSpearman(c(1 + 2 * eps, -1 - 2 * eps), 7), rep(1 / factorial(7), 2), tolerance = 2 * eps)
+  expect_identical(pSpearman(c(1 + 2 * eps, -1 - 2 * eps), 7, lower.tail = FALSE),
+                   pSpearman(c(1, -1), 7, lower.tail = FALSE))
   # Statistics as friedman.test and cor() compute them from untied data.
   set.seed(5)
   y <- matrix(rnorm(24), 6, 4)
