@@ -2,7 +2,9 @@
 // two-block case. Exact null distribution from stored tables or by enumerating
 // rank-sum patterns one block at a time, kept in a one-entry cache; elsewhere
 // a beta approximation of Kendall's W (Friedman, J. Amer. Statist. Assoc.,
-// 1937) with a continuity correction.
+// 1937) with a continuity correction. The R functions read the exact counts
+// of the stored designs (friedman_counts.cpp) rather than the tables'
+// probabilities, and take the approximation on the statistic's own lattice.
 #include <algorithm>
 #include <cfloat>
 #include <climits>
