@@ -69,6 +69,16 @@ const std::size_t kPlain = alignof(std::max_align_t);
 
 }  // namespace
 
+// Called through pointers, so that neither is inlined here: where another
+// allocator took the functions' places, both calls reach it.
+bool inUse() {
+    void* (*volatile allocateOne)(std::size_t) = &::operator new;
+    void (*volatile releaseOne)(void*) noexcept = &::operator delete;
+    long before = allocations;
+    releaseOne(allocateOne(1));
+    return allocations != before;
+}
+
 void startTracking() {
     liveCount = 0;
     overflowed = false;

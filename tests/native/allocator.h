@@ -16,6 +16,11 @@ extern long allocations;
 // then throws std::bad_alloc or, for the nothrow forms, gives null.
 extern long failAt;
 
+// Whether the program's replacements are the ones in use: valgrind, unless
+// run with --soname-synonyms=somalloc=nouserintercepts, puts its own in
+// their place, so that no allocation can be made to fail.
+bool inUse();
+
 // Records the blocks allocated from now on and forgets them as they are
 // released; stopTracking ends the recording and keeps the record.
 void startTracking();

@@ -20,6 +20,12 @@
 using testalloc::allocations;
 using testalloc::failAt;
 
+// For the tests that make allocations fail.
+#define REQUIRE_TEST_ALLOCATOR()                                                         \
+    if (!testalloc::inUse())                                                             \
+    GTEST_SKIP() << "the program's operator new is replaced (under valgrind, run with " \
+                    "--soname-synonyms=somalloc=nouserintercepts)"
+
 namespace {
 
 struct Design {
@@ -217,6 +223,7 @@ TEST(FriedmanCache, BuiltOnceReplacedAndEmptied) {
 }
 
 TEST(FriedmanCache, ExhaustedMemoryDuringABuildLeavesItEmpty) {
+    REQUIRE_TEST_ALLOCATOR();
     const char* message = "\nOut of user-controlled memory";
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(testing::Message() << "failing allocation " << k);
@@ -243,6 +250,7 @@ TEST(FriedmanCache, ExhaustedMemoryDuringABuildLeavesItEmpty) {
 }
 
 TEST(FriedmanExact, ExhaustedMemoryDuringTheEnumerationReleasesEverything) {
+    REQUIRE_TEST_ALLOCATOR();
     // The working block, then the record and its two arrays; the fifth run
     // fails nothing.
     for (int k = 1; k <= 5; ++k) {
@@ -349,6 +357,7 @@ struct alignas(64) Wide {
 };
 
 TEST(TestAllocator, EveryFormOfNewFailsOnRequestAndPairsWithItsRelease) {
+    REQUIRE_TEST_ALLOCATOR();
     std::new_handler handler = std::set_new_handler(nullptr);
     failAt = 1;
     EXPECT_TRUE(nothrowNewFails<FriedmanDistribution>());

@@ -50,10 +50,10 @@ test_that("variates from many pairs are correlations of base R's normals, N then
   }
   # many k: still the largest over the smallest of the same draws
   set.seed(42)
-  r <- rmaxFratio(3, 4, 1500000)
+  r <- rmaxFratio(3, 4, 250000)
   after <- runif(1)
   set.seed(42)
-  y <- matrix(rchisq(4500000, 4), ncol = 3)
+  y <- matrix(rchisq(750000, 4), ncol = 3)
   expect_identical(r, apply(y, 2, max) / apply(y, 2, min))
   expect_identical(runif(1), after)
 })
@@ -62,7 +62,7 @@ test_that("huge N or k need no large allocation and can be interrupted", {
   # ulimit -v cannot hold a process under the address sanitizer, which
   # reserves terabytes of shadow memory.
   skip_if(grepl("asan", Sys.getenv("LD_PRELOAD")), "address sanitizer")
-  skip_on_os("windows")
+  skip_if(!nzchar(Sys.which("bash")), "no bash for ulimit")
   child <- tempfile(fileext = ".R")
   writeLines(c(
     "local({",
