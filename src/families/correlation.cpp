@@ -191,6 +191,8 @@ namespace {
 
 // Pairs of a variate held at a time: larger samples are drawn in blocks.
 const int kPairBlock = 1 << 17;
+// Normal deviates drawn between two checks for an interrupt, at most.
+const long long kDrawsPerCheck = 1LL << 20;
 
 // Means, sums of squares and of products of the pairs so far, updated one
 // pair at a time (Welford's method).
@@ -255,9 +257,10 @@ void resumeStream(const StreamMark& m) {
 // pass over the x normals finds where the e normals start, then each block
 // of x normals is drawn again beside its block of e normals. The stream
 // consumed and left behind, and every operation on the pairs, are those of
-// holding all N pairs, at the cost of N more normal deviates per variate;
-// blocks check for an interrupt. Where R's state cannot be replayed (user-
-// supplied generators, Box-Muller) the N pairs are held at once.
+// holding all N pairs, at the cost of N more normal deviates per variate.
+// Blocks, and runs of smaller variates, check for an interrupt. Where R's
+// state cannot be replayed (user-supplied generators, Box-Muller) the N
+// pairs are held at once.
 void rcorrelation(double* buffer, int N, double rho, int n) {
     if (!validParameters(rho, N)) {
         for (int k = 0; k < n; ++k) buffer[k] = R_NaReal;
@@ -281,12 +284,18 @@ void rcorrelation(double* buffer, int N, double rho, int n) {
     double* x = reinterpret_cast<double*>(S_alloc(block, sizeof(double)));
     double* e = reinterpret_cast<double*>(S_alloc(block, sizeof(double)));
     double sd = std::sqrt((1 - rho) * (1 + rho));
+    long long sinceCheck = 0;
     for (int k = 0; k < n; ++k) {
         PairSums s = {0, 0, 0, 0, 0, 0};
         if (block == N) {
             rgauss(x, N, 0, 1);
             rgauss(e, N, 0, sd);
             addPairs(s, x, e, N, rho);
+            sinceCheck += 2LL * N;
+            if (sinceCheck >= kDrawsPerCheck) {
+                sinceCheck = 0;
+                R_CheckUserInterrupt();
+            }
         } else {
             rgauss(x, block, 0, 1);
             markStream(xMark);

@@ -291,13 +291,14 @@ double xmaxfratio(double p, int df, int k) {
 
 // Each variate keeps a running largest and smallest of its k chi-square
 // draws, so memory does not grow with k; the draws are those rdchisq would
-// make into an array, in the same order. Very long runs check for an
-// interrupt every kInterruptStride draws, with the stream state saved first
-// and nothing to release. scratch is not used (kept for the signature; it
-// may be null).
+// make into an array, in the same order. Long runs (large k, or many
+// variates) check for an interrupt every kDrawsPerCheck draws, with the
+// stream state saved first and nothing to release. scratch is not used
+// (kept for the signature; it may be null).
 void rmaxFratio(double* out, int count, int df, int k, double* scratch) {
     (void)scratch;
-    const int kInterruptStride = 1 << 20;
+    const int kDrawsPerCheck = 1 << 20;
+    int untilCheck = kDrawsPerCheck;
     for (int i = 0; i < count; ++i) {
         if (df <= 0 || k <= 0) {
             out[i] = R_NaReal;
@@ -305,12 +306,12 @@ void rmaxFratio(double* out, int count, int df, int k, double* scratch) {
         }
         double largest = -1, smallest = 1e20;
         GetRNGstate();
-        for (int j = 0, untilCheck = kInterruptStride; j < k; ++j) {
+        for (int j = 0; j < k; ++j) {
             double v = Rf_rchisq(static_cast<double>(df));
             if (v > largest) largest = v;
             if (v < smallest) smallest = v;
-            if (--untilCheck == 0 && j + 1 < k) {
-                untilCheck = kInterruptStride;
+            if (--untilCheck == 0) {
+                untilCheck = kDrawsPerCheck;
                 PutRNGstate();
                 R_CheckUserInterrupt();
                 GetRNGstate();
