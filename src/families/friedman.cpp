@@ -405,10 +405,10 @@ void releaseOnJump(void* data, Rboolean jump) {
 
 }  // namespace
 
-// The working block comes from the heap and is released on every exit: on
-// return here, on an R error or interrupt by the enumeration's unwind
-// protection. Its exhaustion, like the record's, reaches freeStoreException
-// with nothing held.
+// The working block comes from the heap and is released on every exit: here
+// on return, and by the unwind protection on an R error or an interrupt. Its
+// exhaustion, like the record's, reaches freeStoreException with nothing
+// held, whether or not the handler is installed.
 FriedmanDistribution* FriedmanEnumerate(int r, int n) {
     if (r < 1 || n < 1) return nullptr;
     int* base = reinterpret_cast<int*>(S_alloc(r, sizeof(int)));
