@@ -13,6 +13,8 @@
 #include <new>
 
 #include <R.h>
+#define R_NO_REMAP
+#include <Rinternals.h>
 #include <Rmath.h>
 
 #include "velmora/velmora.h"
@@ -67,7 +69,7 @@ T* tryNewRecord() {
 }
 
 template <class T>
-T* tryNewArray(int count) {
+T* tryNewArray(std::size_t count) {
     std::new_handler handler = std::set_new_handler(nullptr);
     T* p = new (std::nothrow) T[count];
     std::set_new_handler(handler);
@@ -290,19 +292,29 @@ void summary(int r, int n, int rho, double* mean, double* median, double* mode, 
 
 }  // namespace
 
-FriedmanDistribution* FriedmanEnumerate(int r, int n) {
-    if (r < 1 || n < 1) return nullptr;
-    int* base = reinterpret_cast<int*>(S_alloc(r, sizeof(int)));
-    for (int i = 0; i < r; ++i) base[i] = r % 2 ? i - (r - 1) / 2 : 2 * i - (r - 1);
+namespace {
 
-    // All working memory in one block: two lists with their indexes and a
-    // sort order.
+// Rankings between two checks for an interrupt: r = 11 runs through 40
+// million per pattern and block.
+const long kRankingsPerCheck = 1L << 20;
+
+// An enumeration in progress: the design, the base ranks, the heap block of
+// working memory and, once built, the result.
+struct Enumeration {
+    int r, n;
+    const int* base;
+    char* pool;
+    FriedmanDistribution* result;
+};
+
+// The enumeration proper, run under R_UnwindProtect: an R error or an
+// interrupt anywhere in it releases the working block on its way out.
+SEXP enumerate(void* data) {
+    Enumeration& e = *static_cast<Enumeration*>(data);
+    const int r = e.r, n = e.n;
+    const int* base = e.base;
     long long slots = 2LL * kListSize;
-    long long ints = slots * r + 2LL * kIndexSize + kListSize;
-    long long bytes = slots * static_cast<long long>(sizeof(FriedmanType)) +
-                      ints * static_cast<long long>(sizeof(int));
-    char* pool = new char[bytes];
-    FriedmanType* slotTypes = reinterpret_cast<FriedmanType*>(pool);
+    FriedmanType* slotTypes = reinterpret_cast<FriedmanType*>(e.pool);
     int* slotInts = reinterpret_cast<int*>(slotTypes + slots);
     FriedmanTypeList lists[2];
     for (int k = 0; k < 2; ++k) {
@@ -319,6 +331,7 @@ FriedmanDistribution* FriedmanEnumerate(int r, int n) {
     for (int i = 0; i < r; ++i) baseSquares += base[i] * base[i];
     InsertTypeInList(current, base, baseSquares, 1, r, n);
 
+    long untilCheck = kRankingsPerCheck;
     for (int pass = 1; pass < n; ++pass) {
         emptyList(next);
         for (int t = 0; t < current->count; ++t) {
@@ -338,9 +351,11 @@ FriedmanDistribution* FriedmanEnumerate(int r, int n) {
                 }
                 // With two blocks only the sum of squares is compared.
                 if (n != 2) sortByAbsolute(u, r);
-                if (!InsertTypeInList(next, u, squares, T.frequency, r, n)) {
-                    delete[] pool;
+                if (!InsertTypeInList(next, u, squares, T.frequency, r, n))
                     Rf_error("\nInernal error in InsertTypeInList()");
+                if (--untilCheck == 0) {
+                    untilCheck = kRankingsPerCheck;
+                    R_CheckUserInterrupt();
                 }
                 // Mixed-radix counter over the r! rankings.
                 if (r < 2) break;
@@ -371,7 +386,7 @@ FriedmanDistribution* FriedmanEnumerate(int r, int n) {
     for (int k = 0; k < count; ++k)
         levels += k == 0 || types[order[k]].sumOfSquares != types[order[k - 1]].sumOfSquares;
 
-    FriedmanDistribution* d = newDistribution(levels, pool);
+    FriedmanDistribution* d = newDistribution(levels, nullptr);
     double tail = 0;
     for (int k = count - 1, at = levels - 1; k >= 0; --k) {
         tail += types[order[k]].frequency / total;
@@ -381,8 +396,42 @@ FriedmanDistribution* FriedmanEnumerate(int r, int n) {
             --at;
         }
     }
-    delete[] pool;
-    return d;
+    e.result = d;
+    return R_NilValue;
+}
+
+void releaseOnJump(void* data, Rboolean jump) {
+    Enumeration& e = *static_cast<Enumeration*>(data);
+    if (!jump) return;
+    delete[] e.pool;
+    e.pool = nullptr;
+}
+
+}  // namespace
+
+// The working block comes from the heap and is released on every exit: here
+// on return, and by the unwind protection on an R error or an interrupt. Its
+// exhaustion, like the record's, reaches freeStoreException with nothing
+// held, whether or not the handler is installed.
+FriedmanDistribution* FriedmanEnumerate(int r, int n) {
+    if (r < 1 || n < 1) return nullptr;
+    int* base = reinterpret_cast<int*>(S_alloc(r, sizeof(int)));
+    for (int i = 0; i < r; ++i) base[i] = r % 2 ? i - (r - 1) / 2 : 2 * i - (r - 1);
+
+    // All working memory in one block: two lists with their indexes and a
+    // sort order.
+    long long slots = 2LL * kListSize;
+    long long ints = slots * r + 2LL * kIndexSize + kListSize;
+    long long bytes = slots * static_cast<long long>(sizeof(FriedmanType)) +
+                      ints * static_cast<long long>(sizeof(int));
+    SEXP token = PROTECT(R_MakeUnwindCont());
+    Enumeration e = {r, n, base, nullptr, nullptr};
+    e.pool = tryNewArray<char>(static_cast<std::size_t>(bytes));
+    if (!e.pool) freeStoreException();
+    R_UnwindProtect(enumerate, &e, releaseOnJump, &e, token);
+    UNPROTECT(1);
+    delete[] e.pool;
+    return e.result;
 }
 
 FriedmanDistribution* FriedmanExact(int r, int n) {

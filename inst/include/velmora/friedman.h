@@ -76,7 +76,8 @@ extern FriedmanCache* FriedmanCurrentGlobal;
 // n < 1. The enumeration runs through r! rankings per pattern and block.
 FriedmanDistribution* FriedmanExact(int r, int n);
 // The enumeration alone, whatever tables are stored (used by the table
-// generator and to check the stored tables).
+// generator and to check the stored tables). It can be interrupted and
+// releases its working memory on every exit.
 FriedmanDistribution* FriedmanEnumerate(int r, int n);
 int DoExactFriedman(int r, int n, int rho);
 void ClearFriedmanGlobal(int all);
