@@ -80,7 +80,8 @@ FriedmanTest.default <- function(y, groups, blocks, exact = NULL, ...) {
     warning(sprintf("no exact distribution for %d groups in %d blocks; using the approximation",
                     k, n), call. = FALSE)
   else if (isFALSE(exact) && stored)
-    warning("the approximation is not offered where the exact distribution is stored; exact p-value given", call. = FALSE)
+    warning("no approximation is offered where the exact distribution is stored; ",
+            "the exact p-value is given", call. = FALSE)
   PVAL <- pFriedman(STATISTIC, k, n, lower.tail = FALSE) + dFriedman(STATISTIC, k, n)
   METHOD <- paste("Friedman rank sum test,",
                   if (!stored) "beta approximation"
@@ -125,7 +126,9 @@ KruskalWallisTest.default <- function(x, g, normalScores = FALSE, simulate.p.val
     if (length(x) < 2L) stop("'x' must be a list with at least 2 elements")
     if (!missing(g)) warning("'x' is a list, so ignoring argument 'g'", call. = FALSE)
     DNAME <- deparse1(substitute(x))
-    if (!all(vapply(x, is.numeric, NA))) warning("some elements of 'x' are not numeric and will be coerced to numeric", call. = FALSE)
+    if (!all(vapply(x, is.numeric, NA)))
+      warning("some elements of 'x' are not numeric and will be coerced to numeric",
+              call. = FALSE)
     g <- factor(rep.int(seq_along(x), lengths(x)))
     x <- unlist(lapply(x, as.numeric), use.names = FALSE)
   } else {
@@ -433,7 +436,8 @@ HartleyTest.default <- function(x, g, ...) {
   if (!(min(v) > 0)) stop("a group has no spread: the ratio is infinite")
   df <- min(sizes) - 1
   if (length(unique(sizes)) > 1L)
-    warning("unequal group sizes: the smallest size minus one is taken as df, which is conservative", call. = FALSE)
+    warning("unequal group sizes: the smallest size minus one is taken as df, ",
+            "which is conservative", call. = FALSE)
   STATISTIC <- max(v) / min(v)
   PVAL <- pmaxFratio(STATISTIC, df, k, lower.tail = FALSE)
   .htest(c("max F-ratio" = STATISTIC), c(df = df, k = k), PVAL,

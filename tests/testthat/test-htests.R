@@ -229,7 +229,8 @@ test_that("Kendall: ties take cor.test's normal approximation with a warning", {
   expect_equal(res$statistic, base$statistic, tolerance = 1e-12)
   expect_equal(res$estimate, base$estimate, tolerance = 1e-12)
   f <- suppressWarnings(KendallTest(~ mpg + wt, data = mtcars))
-  expect_equal(f$estimate, suppressWarnings(cor.test(~ mpg + wt, mtcars, method = "kendall"))$estimate)
+  base <- suppressWarnings(cor.test(~ mpg + wt, mtcars, method = "kendall"))
+  expect_equal(f$estimate, base$estimate)
 })
 
 test_that("Pearson: with rho = 0 the test is cor.test's", {

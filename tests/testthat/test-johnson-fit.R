@@ -99,7 +99,7 @@ test_that("data outside a fitted bounded curve's support give a warning naming h
   outside <- sum(rivers <= fit$xi | rivers >= fit$xi + fit$lambda)
   expect_gt(outside, 0)
   expect_warning(JohnsonFit(rivers, "moments"),
-                 sprintf("^%d of the 141 data points lie outside the support of the fitted SB curve",
+                 sprintf("^%d of the 141 data points lie outside the support of the fitted SB",
                          outside))
   expect_no_warning(JohnsonFit(rivers))
   expect_no_warning(JohnsonFit(precip, "moments"))

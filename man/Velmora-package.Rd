@@ -1,0 +1,119 @@
+\name{Velmora-package}
+\alias{Velmora-package}
+\alias{Velmora}
+\docType{package}
+\title{Distributions of Rank Statistics, Correlation, Inverse Gaussian,
+  Johnson and Hypergeometric Families}
+\description{
+  Densities, probabilities, quantiles, random variates and moment summaries
+  of the null distributions of common rank and test statistics and of
+  several continuous and discrete families, computed in the package's own
+  native library, with test functions that carry them from data to a
+  p-value, and fitting of Johnson curves.
+}
+\details{
+  \subsection{Families}{
+    \tabular{lll}{
+      \bold{family} \tab \bold{functions} \tab \bold{exact where} \cr
+      Friedman's statistic \tab \code{\link{dFriedman}}, \dots \tab stored
+        tables: 3 treatments in up to 30 blocks, 4 in up to 15, 5 in up to
+        8; beta approximation elsewhere \cr
+      Spearman's rho \tab \code{\link{dSpearman}}, \dots \tab up to 11
+        items; beta approximation beyond \cr
+      Kendall's tau \tab \code{\link{dKendall}}, \dots \tab permutation
+        counts for small samples (see \code{\link{Kendall}}); Edgeworth
+        series beyond \cr
+      Kruskal-Wallis \tab \code{\link{dKruskalWallis}}, \dots \tab beta
+        approximation (rank and normal-scores forms) \cr
+      maximum F-ratio \tab \code{\link{dmaxFratio}}, \dots \tab numerical
+        integration \cr
+      correlation coefficient \tab \code{\link{dPearson}}, \dots \tab
+        exact density series, integrated numerically \cr
+      inverse Gaussian \tab \code{\link{dinvGauss}}, \dots \tab closed form \cr
+      Johnson system \tab \code{\link{dJohnson}}, \code{\link{JohnsonFit}},
+        \dots \tab closed form; fits by quantiles or moments \cr
+      generalized hypergeometric \tab \code{\link{dghyper}}, \dots \tab
+        exact sums \cr
+      normal scores \tab \code{\link{normOrder}} \tab numerical integration \cr
+    }
+    Beside these there are two random generators of the library's own
+    (\code{\link{rMWC1019}}, \code{\link{rziggurat}}) and a Gibbs sweep over
+    regression coefficients (\code{\link{gibbsCoefficients}}).
+  }
+  \subsection{Tests}{
+    \code{\link{FriedmanTest}}, \code{\link{KruskalWallisTest}},
+    \code{\link{SpearmanTest}}, \code{\link{KendallTest}},
+    \code{\link{PearsonTest}} and \code{\link{HartleyTest}} return
+    \code{"htest"} objects with the interfaces of \code{friedman.test},
+    \code{kruskal.test} and \code{cor.test}. An upper-tail p-value of a
+    discrete statistic includes the observed value:
+    \eqn{P[X \ge x] = P[X > x] + P[X = x]}{P[X >= x] = P[X > x] + P[X = x]},
+    that is \code{p(x, lower.tail = FALSE) + d(x)} in the distribution
+    functions.
+  }
+  \subsection{Conventions}{
+    Every family has \code{d}, \code{p}, \code{q} and \code{r} functions,
+    most an \code{s} summary (a data frame of mean, median, mode, variance,
+    third and fourth central moments, skewness and excess kurtosis).
+    Arguments are recycled as in base R; \code{lower.tail} and \code{log.p}
+    are read as base R reads them, and each upper tail is computed from its
+    own formula rather than as one minus the lower tail. For a discrete
+    distribution \code{p(x)} is \eqn{P[X \le x]}{P[X <= x]} and the upper
+    tail \eqn{P[X > x]}. Invalid parameters give \code{NaN} or \code{NA}
+    with a warning; missing values stay missing.
+  }
+  \subsection{Citing}{
+    Cite the algorithms through the references of each help page: for
+    example Friedman (1937) and Kendall and Babington Smith (1939) for
+    Friedman's statistic, Kruskal and Wallis (1952) and Wallace (1959) for
+    the Kruskal-Wallis approximation, Kendall (1938) for Kendall's tau,
+    Hartley (1950) for the maximum F-ratio, Johnson (1949) and Hill, Hill and
+    Holder (1976) for Johnson curves. \code{citation("Velmora")} gives the
+    package's own entry.
+  }
+  The vignette, \code{vignette("velmora", package = "Velmora")}, goes from
+  data sets to p-values and fits, with plots.
+}
+\references{
+  Friedman, M. (1937). The use of ranks to avoid the assumption of normality
+  implicit in the analysis of variance. \emph{Journal of the American
+  Statistical Association}, \bold{32}, 675--701.
+
+  Kendall, M. G. and Babington Smith, B. (1939). The problem of \eqn{m}
+  rankings. \emph{Annals of Mathematical Statistics}, \bold{10}, 275--287.
+
+  Kendall, M. G. (1938). A new measure of rank correlation.
+  \emph{Biometrika}, \bold{30}, 81--93.
+
+  Kruskal, W. H. and Wallis, W. A. (1952). Use of ranks in one-criterion
+  variance analysis. \emph{Journal of the American Statistical
+  Association}, \bold{47}, 583--621.
+
+  Wallace, D. L. (1959). Simplified beta-approximations to the
+  Kruskal-Wallis \eqn{H} test. \emph{Journal of the American Statistical
+  Association}, \bold{54}, 225--230.
+
+  Hartley, H. O. (1950). The maximum F-ratio as a short-cut test for
+  heterogeneity of variance. \emph{Biometrika}, \bold{37}, 308--312.
+
+  Johnson, N. L. (1949) Systems of frequency curves generated by methods of
+  translation. \emph{Biometrika} \bold{36}, 149--176.
+
+  Hill, I. D., Hill, R. and Holder, R. L. (1976) Algorithm AS 99: Fitting
+  Johnson curves by moments. \emph{Applied Statistics} \bold{25}, 180--189.
+}
+\seealso{
+  \code{\link{Friedman}}, \code{\link{Spearman}}, \code{\link{Kendall}},
+  \code{\link{KruskalWallis}}, \code{\link{maxFratio}}, \code{\link{Pearson}},
+  \code{\link{invGauss}}, \code{\link{Johnson}}, \code{\link{ghyper}},
+  \code{\link{normOrder}}, \code{\link{generators}}.
+}
+\examples{
+## From a data set to a p-value: ozone by month.
+KruskalWallisTest(Ozone ~ Month, data = airquality)
+
+## The upper tail of a discrete statistic includes the observed value:
+x <- 7.6
+pFriedman(x, r = 4, N = 6, lower.tail = FALSE) + dFriedman(x, r = 4, N = 6)
+}
+\keyword{package}
