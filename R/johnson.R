@@ -154,7 +154,7 @@ JohnsonFit <- function(x, method = c("quantiles", "moments"), na.rm = FALSE) {
   attr(curve, "input") <- input
   attr(curve, "data") <- data
   attr(curve, "data.name") <- data.name
-  class(curve) <- c("JohnsonFit", if (is.data.frame(curve)) "data.frame")
+  class(curve) <- c("JohnsonFit", if (is.data.frame(curve)) "data.frame" else "list")
   curve
 }
 
@@ -187,8 +187,11 @@ coef.JohnsonFit <- function(object, ...) {
 
 print.JohnsonFit <- function(x, digits = getOption("digits"), ...) {
   data <- attr(x, "data")
-  how <- switch(attr(x, "method"), quantiles = "five quantiles", moments = "four moments")
-  cat(if (inherits(x, "data.frame")) "Johnson curves" else "Johnson curve", "fitted to", how,
+  method <- attr(x, "method")
+  how <- if (identical(method, "quantiles")) "five quantiles"
+         else if (identical(method, "moments")) "four moments"
+  cat(if (inherits(x, "data.frame")) "Johnson curves" else "Johnson curve",
+      if (!is.null(how)) paste("fitted to", how),
       if (!is.null(data))
         sprintf("of %s (%d values)", attr(x, "data.name"), length(data)), "\n\n")
   curve <- coef(x)

@@ -20,6 +20,9 @@ test_that("every fit is a classed curve that works as parms", {
     expect_identical(sJohnson(fit), sJohnson(curve))
   }
   expect_identical(pJohnson(x, fits[[1]]), pJohnson(x, coef(fits[[1]])))
+  # Generic list operations see the plain curve.
+  expect_identical(as.data.frame(fits[[1]]), as.data.frame(coef(fits[[1]])))
+  expect_identical(unlist(fits[[1]]), unlist(coef(fits[[1]])))
   # The quantiles of a curve give back that curve.
   back <- coef(fits[[3]])
   expect_equal(unlist(back[1:4]), unlist(su[1:4]), tolerance = 1e-6)
@@ -34,6 +37,7 @@ test_that("several moment fits are a classed data.frame of curves", {
   expect_identical(curves$type, c("SU", "SB"))
   expect_equal(sJohnson(m)$skewness, c(0.5, -0.5), tolerance = 0.02)
   expect_output(print(m), "Johnson curves fitted to four moments")
+  expect_output(print(m[2, ]), "SB")
 })
 
 test_that("print, summary and plot run and show the curve", {
