@@ -208,15 +208,26 @@ test_that("Kendall: exact p-values agree with cor.test up to 12 items", {
 
 # Needs the exact Kendall distribution beyond 12 items (dKendall and
 # pKendall with exact = NULL exact up to at least 1000 items).
-test_that("Kendall: exact p-values agree with cor.test for 13 to 49 items", {
+test_that("Kendall: exact p-values agree with base R's exact distribution for 13 to 49 items", {
+  # Base R's exact distribution function of the concordant count T, the one
+  # cor.test uses. cor.test forms P[T >= q] as 1 - P[T <= q - 1], which
+  # loses digits when small; by symmetry it is P[T <= pairs - q], formed
+  # here without cancellation.
+  pT <- function(q, n) .Call(stats:::C_pKendall, q, n)
   set.seed(32)
   for (n in c(13, 20, 49)) {
     x <- rnorm(n); y <- x + rnorm(n)
-    for (alt in c("two.sided", "greater")) {
+    pairs <- n * (n - 1) / 2
+    q <- cor.test(x, y, method = "kendall")$statistic
+    upper <- pT(pairs - q, n)
+    lower <- pT(q, n)
+    expected <- c(two.sided = min(1, 2 * min(upper, lower)), greater = upper, less = lower)
+    for (alt in names(expected)) {
       res <- KendallTest(x, y, alternative = alt)
       expect_match(res$method, "exact distribution")
-      expect_equal(res$p.value, cor.test(x, y, method = "kendall", alternative = alt)$p.value,
-                   tolerance = 1e-12)
+      expect_equal(res$p.value, unname(expected[[alt]]), tolerance = 1e-12)
+      expect_lt(abs(res$p.value - cor.test(x, y, method = "kendall", alternative = alt)$p.value),
+                1e-14)
     }
   }
 })
