@@ -64,8 +64,8 @@ test_that("Friedman: default, matrix and formula interfaces agree; approximation
   big <- matrix(rnorm(7 * 6), 7)            # 6 groups: no stored table
   res <- FriedmanTest(big)
   expect_match(res$method, "beta approximation")
-  expect_equal(res$p.value, pFriedman(res$statistic, 6, 7, lower.tail = FALSE) +
-                 dFriedman(res$statistic, 6, 7))
+  x <- unname(res$statistic)
+  expect_equal(res$p.value, pFriedman(x, 6, 7, lower.tail = FALSE) + dFriedman(x, 6, 7))
   expect_warning(FriedmanTest(big, exact = TRUE), "no exact distribution")
   tied <- matrix(c(1, 1, 2, 1, 2, 3, 3, 2, 1, 1, 3, 2), 4, byrow = TRUE)
   expect_warning(tt <- FriedmanTest(tied, exact = TRUE), "ties")
@@ -321,7 +321,7 @@ test_that("Hartley: two groups give twice the F tail; formula and list interface
   a <- HartleyTest(count ~ spray, data = InsectSprays)
   b <- HartleyTest(split(InsectSprays$count, InsectSprays$spray))
   expect_equal(a$p.value, b$p.value)
-  expect_equal(a$p.value, pmaxFratio(a$statistic, 11, 6, lower.tail = FALSE))
+  expect_equal(a$p.value, pmaxFratio(unname(a$statistic), 11, 6, lower.tail = FALSE))
   expect_identical(a$data.name, "count by spray")
 })
 
@@ -339,6 +339,7 @@ test_that("every test prints as base R's tests do", {
                 SpearmanTest(1:6, c(2, 1, 4, 3, 6, 5)), PearsonTest(cars$speed, cars$dist),
                 HartleyTest(count ~ spray, InsectSprays))
   for (t in tests) {
+    expect_null(names(t$p.value))
     out <- capture.output(print(t))
     expect_true(any(grepl("p-value", out)))
     expect_true(any(grepl(t$method, out, fixed = TRUE)) || nchar(t$method) > 60)
