@@ -14,27 +14,17 @@
 \details{
   \subsection{Families}{
     \tabular{lll}{
-      \bold{family} \tab \bold{functions} \tab \bold{exact where} \cr
-      Friedman's statistic \tab \code{\link{dFriedman}}, \dots \tab stored
-        tables: 3 treatments in up to 30 blocks, 4 in up to 15, 5 in up to
-        8; beta approximation elsewhere \cr
-      Spearman's rho \tab \code{\link{dSpearman}}, \dots \tab up to 11
-        items; beta approximation beyond \cr
-      Kendall's tau \tab \code{\link{dKendall}}, \dots \tab permutation
-        counts for small samples (see \code{\link{Kendall}}); Edgeworth
-        series beyond \cr
-      Kruskal-Wallis \tab \code{\link{dKruskalWallis}}, \dots \tab beta
-        approximation (rank and normal-scores forms) \cr
-      maximum F-ratio \tab \code{\link{dmaxFratio}}, \dots \tab numerical
-        integration \cr
-      correlation coefficient \tab \code{\link{dPearson}}, \dots \tab
-        exact density series, integrated numerically \cr
-      inverse Gaussian \tab \code{\link{dinvGauss}}, \dots \tab closed form \cr
-      Johnson system \tab \code{\link{dJohnson}}, \code{\link{JohnsonFit}},
-        \dots \tab closed form; fits by quantiles or moments \cr
-      generalized hypergeometric \tab \code{\link{dghyper}}, \dots \tab
-        exact sums \cr
-      normal scores \tab \code{\link{normOrder}} \tab numerical integration \cr
+      \bold{family} \tab \bold{functions} \tab \bold{method} \cr
+      Friedman's statistic \tab \code{\link{dFriedman}} \tab exact tables (3 treatments, up to 30 blocks; 4, up to 15; 5, up to 8), else a beta approximation \cr
+      Spearman's rho \tab \code{\link{dSpearman}} \tab exact up to 11 items, else a beta approximation \cr
+      Kendall's tau \tab \code{\link{dKendall}} \tab exact permutation counts (see \code{\link{Kendall}}), else an Edgeworth series \cr
+      Kruskal-Wallis \tab \code{\link{dKruskalWallis}} \tab beta approximation, rank and normal-scores forms \cr
+      maximum F-ratio \tab \code{\link{dmaxFratio}} \tab Romberg integration \cr
+      correlation coefficient \tab \code{\link{dPearson}} \tab exact density series, integrated numerically \cr
+      inverse Gaussian \tab \code{\link{dinvGauss}} \tab closed form \cr
+      Johnson system \tab \code{\link{dJohnson}}, \code{\link{JohnsonFit}} \tab closed form; fits to quantiles or moments \cr
+      generalized hypergeometric \tab \code{\link{dghyper}} \tab exact sums \cr
+      normal scores \tab \code{\link{normOrder}} \tab Royston's approximation (AS 177) \cr
     }
     Beside these there are two random generators of the library's own
     (\code{\link{rMWC1019}}, \code{\link{rziggurat}}) and a Gibbs sweep over
