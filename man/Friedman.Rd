@@ -88,8 +88,14 @@ sFriedman(r, N)
   Friedman, M. (1937). The use of ranks to avoid the assumption of normality
   implicit in the analysis of variance. \emph{Journal of the American
   Statistical Association}, \bold{32}, 675--701.
+
+  Kendall, M. G. and Babington Smith, B. (1939). The problem of \eqn{m}
+  rankings. \emph{Annals of Mathematical Statistics}, \bold{10}, 275--287.
 }
-\seealso{\code{\link{Spearman}}, \code{\link{friedman.test}}}
+\seealso{
+  \code{\link{FriedmanTest}} for the test on data, \code{\link{Spearman}},
+  \code{\link{friedman.test}}, \code{\link{Velmora}}.
+}
 \examples{
 ## Three treatments in two blocks: the statistic takes 0, 1, 3 and 4.
 dFriedman(c(0, 1, 3, 4), 3, 2)
@@ -103,4 +109,11 @@ qFriedman(c(0.9, 0.95, 0.99), 3, 10)
 set.seed(1)
 rFriedman(5, 4, 6)
 sFriedman(3:5, 4)
+
+## From data: death rates in Virginia, four groups ranked within five age
+## groups. The p-value includes the observed value.
+ranks <- t(apply(VADeaths, 1, rank))
+x <- 12 * sum((colSums(ranks) - 5 * 5 / 2)^2) / (5 * 4 * 5)
+pFriedman(x, r = 4, N = 5, lower.tail = FALSE) + dFriedman(x, r = 4, N = 5)
+FriedmanTest(VADeaths)$p.value
 }

@@ -66,6 +66,17 @@ sKendall(N)
   \code{median}, \code{mode}, \code{variance}, \code{third}, \code{fourth}
   (central moments), \code{skewness} and \code{kurtosis} (excess).
 }
+\references{
+  Kendall, M. G. (1938). A new measure of rank correlation.
+  \emph{Biometrika}, \bold{30}, 81--93.
+
+  Kendall, M. G. and Gibbons, J. D. (1990). \emph{Rank Correlation
+  Methods}, 5th ed. London: Edward Arnold.
+}
+\seealso{
+  \code{\link{KendallTest}} for the test on data, \code{\link{Spearman}},
+  \code{\link{cor.test}}, \code{\link{Velmora}}.
+}
 \examples{
 dKendall(c(-1, -1/3, 1/3, 1), 3)   # 1/6 1/3 1/3 1/6
 pKendall(1/3, 3)                   # 5/6
@@ -74,5 +85,11 @@ qKendall(c(0.025, 0.5, 0.975), 20)
 set.seed(1)
 rKendall(5, 10)
 sKendall(c(5, 12, 30))
+
+## From data: income against area of ten states (no ties). The one-sided
+## p-value includes the observed tau.
+s <- state.x77[c(1, 5, 9, 13, 17, 21, 25, 29, 33, 37), ]
+tau <- cor(s[, "Income"], s[, "Area"], method = "kendall")
+pKendall(tau, 10, lower.tail = FALSE) + dKendall(tau, 10)
 }
 \keyword{distribution}

@@ -53,7 +53,17 @@ sSpearman(r)
   \code{kurtosis}: mean, median and mode 0, the exact variance
   \eqn{1/(r - 1)}{1/(r - 1)}, third moment 0 and the exact fourth moment.
 }
-\seealso{\code{\link{Friedman}}, \code{\link{cor.test}}}
+\references{
+  Spearman, C. (1904). The proof and measurement of association between
+  two things. \emph{American Journal of Psychology}, \bold{15}, 72--101.
+
+  Kendall, M. G. and Gibbons, J. D. (1990). \emph{Rank Correlation
+  Methods}, 5th ed. London: Edward Arnold.
+}
+\seealso{
+  \code{\link{SpearmanTest}} for the test on data, \code{\link{Friedman}},
+  \code{\link{Kendall}}, \code{\link{cor.test}}.
+}
 \examples{
 ## All values of rho for four items and their probabilities.
 rho <- seq(-1, 1, by = 0.2)
@@ -66,4 +76,10 @@ qSpearman(c(0.025, 0.975), 10)
 set.seed(2)
 rSpearman(5, 7)
 sSpearman(c(5, 10, 20))
+
+## From data: income against life expectancy in ten states (no ties);
+## the one-sided p-value, on the log scale.
+s <- state.x77[c(1, 5, 9, 13, 17, 21, 25, 29, 33, 37), ]
+rho <- cor(rank(s[, "Income"]), rank(s[, "Life Exp"]))
+log(pSpearman(rho, 10, lower.tail = FALSE) + dSpearman(rho, 10))
 }
