@@ -772,16 +772,48 @@ double quantileKernel(Lookup& L, double p, double N, bool lower, bool logp) {
     return k == d ? 1 : tauOf(n, k);
 }
 
+// The table of a call whose N is one valid whole number served by the
+// tables, built here (a Failure reported as an R error); else null.
+const KendallTable* oneTable(SEXP N, Lookup& L) {
+    if (XLENGTH(N) != 1 || !(TYPEOF(N) == REALSXP || TYPEOF(N) == INTSXP) || Rf_isFactor(N)) return nullptr;
+    double v = Rf_asReal(N);
+    if (!(v >= 2 && velmora::isWhole(v)) || !useTable(static_cast<int>(v), L.method)) return nullptr;
+    const char* failure = nullptr;
+    try {
+        L.tableFor(static_cast<int>(v));
+    } catch (const velmora::Failure& f) {
+        failure = f.message;
+    }
+    if (failure) Rf_error("%s", failure);
+    return L.table;
+}
+
 // An exact = TRUE beyond the tables' limit is an error for the whole call,
 // raised before any element is computed.
 void checkExactLimit(SEXP N, Method m) {
-    if (m != Method::exact) return;
+    int type = TYPEOF(N);
+    if (m != Method::exact || !(type == REALSXP || type == INTSXP || type == LGLSXP) || Rf_isFactor(N))
+        return;
     SEXP v = Rf_protect(Rf_coerceVector(N, REALSXP));
     bool beyond = false;
     for (R_xlen_t i = 0; i < XLENGTH(v); ++i)
         if (REAL(v)[i] > kendallExactLimit) beyond = true;
     Rf_unprotect(1);
     if (beyond) Rf_error("the exact distribution is available for N up to %d", kendallExactLimit);
+}
+
+// The d, p and q functions: arguments (value, N). A call with one N served
+// by the tables runs the lean kernel fast(table, value) on the table built
+// up front; others run general(value, N), which looks the table up (or uses
+// the series) per element.
+template <class Fast, class General>
+SEXP tauCall(SEXP const (&args)[2], const char* const (&names)[2], Lookup& L, Fast fast,
+             General general) {
+    checkExactLimit(args[1], L.method);
+    const KendallTable* t = XLENGTH(args[0]) > 0 ? oneTable(args[1], L) : nullptr;
+    if (t)
+        return velmora::mapCall(args, names, 2u, [&](const double* v) { return fast(*t, v[0]); });
+    return velmora::mapCall(args, names, 2u, [&](const double* v) { return general(v[0], v[1]); });
 }
 
 }  // namespace
@@ -791,28 +823,33 @@ extern "C" {
 SEXP velm_dKendall(SEXP x, SEXP N, SEXP log, SEXP exact) {
     bool giveLog = velmora::readFlag(log);
     Lookup L{readMethod(exact), nullptr};
-    if (TYPEOF(N) == REALSXP || TYPEOF(N) == INTSXP || TYPEOF(N) == LGLSXP) checkExactLimit(N, L.method);
-    return velmora::mapCall({x, N}, {"x", "N"}, 2u, [&](const double* v) {
-        return densityKernel(L, v[0], v[1], giveLog);
-    });
+    return tauCall({x, N}, {"x", "N"}, L,
+        [=](const KendallTable& t, double v) {
+            Position at = positionOf(v, t.pairs, t.tolerance);
+            return at.attained ? tablePoint(t, at.count, giveLog) : giveLog ? R_NegInf : 0;
+        },
+        [=, &L](double v, double items) { return densityKernel(L, v, items, giveLog); });
 }
 
 SEXP velm_pKendall(SEXP q, SEXP N, SEXP lowerTail, SEXP logP, SEXP exact) {
     bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
     Lookup L{readMethod(exact), nullptr};
-    if (TYPEOF(N) == REALSXP || TYPEOF(N) == INTSXP || TYPEOF(N) == LGLSXP) checkExactLimit(N, L.method);
-    return velmora::mapCall({q, N}, {"q", "N"}, 2u, [&](const double* v) {
-        return probabilityKernel(L, v[0], v[1], lower, logp);
-    });
+    return tauCall({q, N}, {"q", "N"}, L,
+        [=](const KendallTable& t, double v) {
+            Count k = positionOf(v, t.pairs, t.tolerance).count;
+            return lower ? tableLower(t, k, logp) : tableUpper(t, k, logp);
+        },
+        [=, &L](double v, double items) { return probabilityKernel(L, v, items, lower, logp); });
 }
 
 SEXP velm_qKendall(SEXP p, SEXP N, SEXP lowerTail, SEXP logP, SEXP exact) {
     bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
     Lookup L{readMethod(exact), nullptr};
-    if (TYPEOF(N) == REALSXP || TYPEOF(N) == INTSXP || TYPEOF(N) == LGLSXP) checkExactLimit(N, L.method);
-    return velmora::mapCall({p, N}, {"p", "N"}, 2u, [&](const double* v) {
-        return quantileKernel(L, v[0], v[1], lower, logp);
-    });
+    return tauCall({p, N}, {"p", "N"}, L,
+        [=, &L](const KendallTable& t, double v) {
+            return quantileKernel(L, v, static_cast<double>(t.items), lower, logp);
+        },
+        [=, &L](double v, double items) { return quantileKernel(L, v, items, lower, logp); });
 }
 
 // Each variate inverts one uniform through the quantile of the R functions
