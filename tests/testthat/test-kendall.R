@@ -153,6 +153,29 @@ test_that("far tails keep their digits where the probabilities underflow", {
   expect_identical(qKendall(-1000, 171, log.p = TRUE) < -0.9, TRUE)
 })
 
+test_that("the tables match stored exact values for 200 and 500 items", {
+  # Made by tools/kendall-reference.py from the exact integer counts, with
+  # the logarithms of the exact ratios by mpmath.
+  ref <- read.csv(test_path("kendall-reference.csv"), comment.char = "#")
+  for (n in unique(ref$n)) {
+    r <- ref[ref$n == n, ]
+    d <- n * (n - 1) / 2
+    tau <- 2 * r$k / d - 1
+    # Each log to a few ulps of itself, those near 0 (log1p of tiny tails) included.
+    ulps <- function(x, y) max(abs(x - y) / (abs(y) * .Machine$double.eps))
+    inner <- r$k < d
+    expect_lte(ulps(dKendall(tau, n, log = TRUE), r$logPoint), 4)
+    expect_lte(ulps(pKendall(tau, n, log.p = TRUE), r$logLower), 4)
+    expect_lte(ulps(pKendall(tau[inner], n, lower.tail = FALSE, log.p = TRUE), r$logUpper[inner]), 4)
+    # The plain values where they do not underflow, to a few ulps.
+    shown <- r$logPoint > -700
+    expect_equal(dKendall(tau[shown], n), exp(r$logPoint[shown]), tolerance = 1e-14)
+    shown <- inner & r$logUpper > -700
+    expect_equal(pKendall(tau[shown], n, lower.tail = FALSE), exp(r$logUpper[shown]), tolerance = 1e-14)
+    expect_identical(dKendall(-1, n), if (n > 170) 0 else 1 / factorial(n))
+  }
+})
+
 test_that("p-values agree with cor.test's exact ones below 50 items", {
   set.seed(20261222)
   for (n in c(4, 9, 15, 23, 31, 40, 49)) {
