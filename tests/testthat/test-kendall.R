@@ -162,7 +162,7 @@ test_that("the tables match stored exact values for 200 and 500 items", {
     d <- n * (n - 1) / 2
     tau <- 2 * r$k / d - 1
     # Each log to a few ulps of itself, those near 0 (log1p of tiny tails) included.
-    ulps <- function(x, y) max(abs(x - y) / (abs(y) * .Machine$double.eps))
+    ulps <- function(x, y) max(ifelse(x == y, 0, abs(x - y) / (abs(y) * .Machine$double.eps)))
     inner <- r$k < d
     expect_lte(ulps(dKendall(tau, n, log = TRUE), r$logPoint), 4)
     expect_lte(ulps(pKendall(tau, n, log.p = TRUE), r$logLower), 4)
