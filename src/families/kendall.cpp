@@ -705,6 +705,36 @@ Count smallestCount(Count d, Count start, Ok ok) {
     return hi;
 }
 
+// A count near the quantile of n items (d pairs): the normal quantile with
+// the Cornish-Fisher term of the fourth cumulant of the count.
+Count normalStart(int n, Count d, double p, bool lower, bool logp) {
+    double N = n;
+    double sigma = std::sqrt(N * (N - 1) * (2 * N + 5) / 72);
+    double g2 = -1.2 * (N * (N + 1) * (2 * N + 1) * (3 * N * (N + 1) - 1) / 30 - N) /
+                (144 * sigma * sigma * sigma * sigma);
+    double z = Rf_qnorm5(p, 0, 1, lower, logp);
+    z += g2 / 24 * z * (z * z - 3);
+    double c = std::floor(static_cast<double>(d) / 2 + z * sigma);
+    return c < 0 ? 0 : c > static_cast<double>(d) ? d : static_cast<Count>(c);
+}
+
+// The quantile's count from the table, for 0 < p < 1 (or log p < 0): the
+// smallest k with P(C <= k) >= p, or with P(C > k) = P(C <= d - 1 - k) <= p,
+// compared in the form pKendall returns. On large tables the search starts
+// from the normal quantile with the Cornish-Fisher term of the fourth
+// cumulant, which is within a few counts of the answer except in the far
+// tails; on small ones, whose bisection is short, from the middle.
+Count tableQuantileCount(const KendallTable& t, double p, bool lower, bool logp) {
+    const double* a = logp ? t.logLower : t.lower;
+    Count d = t.pairs;
+    Count start = d / 2;
+    if (d >= 2048) start = normalStart(t.items, d, p, lower, logp);
+    if (lower) return smallestCount(d, start, [&](Count i) { return a[i] >= p; });
+    // P(C > k) <= p, P(C > d) = 0.
+    return smallestCount(d, start, [&](Count i) { return i == d || a[d - 1 - i] <= p; });
+}
+
+
 // The whole number of items of a valid parameter, else 0.
 inline int itemsOf(double N) { return N >= 2 ? static_cast<int>(N) : 0; }
 
@@ -758,14 +788,10 @@ double quantileKernel(Lookup& L, double p, double N, bool lower, bool logp) {
     if (p == (lower ? all : none)) return 1;
     Count d = pairCount(n), k;
     if (useTable(n, L.method)) {
-        const KendallTable& t = *L.tableFor(n);
-        if (lower) k = smallestCount(d, d / 2, [&](Count i) { return tableLower(t, i, logp) >= p; });
-        else k = smallestCount(d, d / 2, [&](Count i) { return tableUpper(t, i, logp) <= p; });
+        k = tableQuantileCount(*L.tableFor(n), p, lower, logp);
     } else {
         Series s = seriesOf(n);
-        double z = Rf_qnorm5(p, 0, 1, lower, logp);
-        double c = std::floor(static_cast<double>(d) / 2 - 0.5 + z * s.sigma + 0.5);
-        Count start = c < 0 ? 0 : c > static_cast<double>(d) ? d : static_cast<Count>(c);
+        Count start = normalStart(n, d, p, lower, logp);
         if (lower) k = smallestCount(d, start, [&](Count i) { return seriesLower(s, i, logp) >= p; });
         else k = smallestCount(d, start, [&](Count i) { return seriesUpper(s, i, logp) <= p; });
     }
