@@ -1,8 +1,12 @@
-// Kendall's tau for n items under independence. Exact for n <= 12 from the
-// numbers of permutations by inversion count (Mahonian numbers, built item by
-// item: each new item i turns the counts into sums over windows of i, formed
-// as differences of prefix sums); beyond, an Edgeworth series in the fourth
-// and sixth cumulants of the inversion count, with continuity correction.
+// Kendall's tau for n items under independence. The scalar functions and
+// .C entry points: exact for n <= 12 from the numbers of permutations by
+// inversion count (Mahonian numbers, built item by item: each new item i
+// turns the counts into sums over windows of i, formed as differences of
+// prefix sums); beyond, an Edgeworth series in the fourth and sixth
+// cumulants of the inversion count, with continuity correction. The R
+// functions: exact tables of the inversion count for every n up to a bound,
+// built once per n and cached, and the same series beyond, each on the grid
+// of attainable values with both tails and their logs.
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -283,6 +287,12 @@ KendallCache* KendallCacheGlobal = nullptr;
 
 namespace {
 
+// How far (in counts) a real count c = (tau + 1) d / 2 may lie from a whole
+// one and still count as it: a tau a few ulps (of 1) off an attainable
+// value, as one computed from data in floating point is, plus the rounding
+// of c itself; at most a quarter count, where the grid is finer than that.
+double gridTolerance(Count d) { return std::fmin(3 * DBL_EPSILON * static_cast<double>(d), 0.25); }
+
 // A count m * 2^(256 scale) with m = hi + lo, 1 <= m < 2^258.
 struct Wide {
     double hi, lo;
@@ -304,7 +314,7 @@ double scaleFactor(int delta) {
     }
 }
 
-// hi + lo += sign * x * f, with the error of the leading sum carried.
+// hi + lo += x * f, with the error of the leading sum carried.
 inline void accumulate(double& hi, double& lo, const Wide& x, double f) {
     double a = x.hi * f, b = x.lo * f;
     double s = hi + a, v = s - hi;
@@ -494,7 +504,7 @@ const KendallTable* kendallTable(int n, const KendallTable* last) {
     KendallTable t{};
     t.pairs = d;
     t.half = h;
-    t.tolerance = std::fmin(3 * DBL_EPSILON * static_cast<double>(d), 0.25);
+    t.tolerance = gridTolerance(d);
     t.lower = block;
     t.logLower = block + (d + 1);
     t.point = block + 2 * (d + 1);
@@ -561,8 +571,6 @@ inline Position positionOf(double x, Count d, double tolerance) {
     bool below = off < -tolerance;
     return Position{r - below, !below && off <= tolerance};
 }
-
-double tableTolerance(Count d) { return std::fmin(3 * DBL_EPSILON * static_cast<double>(d), 0.25); }
 
 // P(C <= k) from the table, plain or log: one load, as the lower tail is
 // kept over the whole support (a branch on the half would be a coin toss on
@@ -758,7 +766,7 @@ double densityKernel(Lookup& L, double x, double N, bool giveLog) {
         return at.attained ? tablePoint(t, at.count, giveLog) : giveLog ? R_NegInf : 0;
     }
     Count d = pairCount(n);
-    Position at = positionOf(x, d, tableTolerance(d));
+    Position at = positionOf(x, d, gridTolerance(d));
     return at.attained ? seriesPoint(seriesOf(n), at.count, giveLog) : giveLog ? R_NegInf : 0;
 }
 
@@ -771,7 +779,7 @@ double probabilityKernel(Lookup& L, double x, double N, bool lower, bool logp) {
         return lower ? tableLower(t, k, logp) : tableUpper(t, k, logp);
     }
     Count d = pairCount(n);
-    Count k = positionOf(x, d, tableTolerance(d)).count;
+    Count k = positionOf(x, d, gridTolerance(d)).count;
     Series s = seriesOf(n);
     return lower ? seriesLower(s, k, logp) : seriesUpper(s, k, logp);
 }
