@@ -850,6 +850,17 @@ SEXP tauCall(SEXP const (&args)[2], const char* const (&names)[2], Lookup& L, Fa
     return velmora::mapCall(args, names, 2u, [&](const double* v) { return general(v[0], v[1]); });
 }
 
+// pKendall with its two flags fixed, so that the table kernel tests neither.
+template <bool lower, bool logp>
+SEXP probabilityCall(SEXP q, SEXP N, Lookup& L) {
+    return tauCall({q, N}, {"q", "N"}, L,
+        [](const KendallTable& t, double v) {
+            Count k = positionOf(v, t.pairs, t.tolerance).count;
+            return lower ? tableLower(t, k, logp) : tableUpper(t, k, logp);
+        },
+        [&L](double v, double items) { return probabilityKernel(L, v, items, lower, logp); });
+}
+
 }  // namespace
 
 extern "C" {
@@ -868,12 +879,8 @@ SEXP velm_dKendall(SEXP x, SEXP N, SEXP log, SEXP exact) {
 SEXP velm_pKendall(SEXP q, SEXP N, SEXP lowerTail, SEXP logP, SEXP exact) {
     bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
     Lookup L{readMethod(exact), nullptr};
-    return tauCall({q, N}, {"q", "N"}, L,
-        [=](const KendallTable& t, double v) {
-            Count k = positionOf(v, t.pairs, t.tolerance).count;
-            return lower ? tableLower(t, k, logp) : tableUpper(t, k, logp);
-        },
-        [=, &L](double v, double items) { return probabilityKernel(L, v, items, lower, logp); });
+    if (lower) return logp ? probabilityCall<true, true>(q, N, L) : probabilityCall<true, false>(q, N, L);
+    return logp ? probabilityCall<false, true>(q, N, L) : probabilityCall<false, false>(q, N, L);
 }
 
 SEXP velm_qKendall(SEXP p, SEXP N, SEXP lowerTail, SEXP logP, SEXP exact) {
