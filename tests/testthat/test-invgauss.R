@@ -59,19 +59,23 @@ test_that("the tails are right across 2 lambda / mu = 709.196..., where exp() ov
   expect_equal(0.5 - pinvGauss(1, 1, l, lower.tail = FALSE), second, tolerance = 1e-6)
 })
 
-test_that("values outside the support and invalid parameters give NA", {
-  expect_equal(dinvGauss(c(-1, 0), 1, 1), c(NA_real_, NA_real_))
-  expect_equal(pinvGauss(c(-1, 0), 1, 1), c(NA_real_, NA_real_))
-  expect_equal(pinvGauss(c(-1, 0), 1, 1, lower.tail = FALSE), c(NA_real_, NA_real_))
-  bad <- list(c(0, 1), c(-1, 1), c(1, 0), c(1, -2), c(-Inf, 1), c(1, Inf), c(NaN, 1), c(NA, 1))
+test_that("values outside the support follow base R; invalid parameters give NaN with the warning", {
+  expect_equal(dinvGauss(c(-1, 0), 1, 1), c(0, 0))
+  expect_equal(dinvGauss(c(-1, 0), 1, 1, log = TRUE), c(-Inf, -Inf))
+  expect_equal(pinvGauss(c(-1, 0), 1, 1), c(0, 0))
+  expect_equal(pinvGauss(c(-1, 0), 1, 1, lower.tail = FALSE), c(1, 1))
+  bad <- list(c(0, 1), c(-1, 1), c(1, 0), c(1, -2), c(-Inf, 1), c(1, Inf))
   for (b in bad) {
-    expect_true(is.na(dinvGauss(1, b[1], b[2])))
-    expect_true(is.na(pinvGauss(1, b[1], b[2])))
-    expect_true(is.na(pinvGauss(1, b[1], b[2], lower.tail = FALSE)))
-    expect_true(is.na(qinvGauss(0.5, b[1], b[2])))
-    expect_true(is.na(qinvGauss(0, b[1], b[2])))
+    expect_warning(expect_identical(dinvGauss(1, b[1], b[2]), NaN), "NaNs produced")
+    expect_warning(expect_identical(pinvGauss(1, b[1], b[2]), NaN), "NaNs produced")
+    expect_warning(expect_identical(pinvGauss(1, b[1], b[2], lower.tail = FALSE), NaN), "NaNs produced")
+    expect_warning(expect_identical(qinvGauss(0.5, b[1], b[2]), NaN), "NaNs produced")
+    expect_warning(expect_identical(qinvGauss(0, b[1], b[2]), NaN), "NaNs produced")
   }
-  expect_equal(qinvGauss(c(-0.1, 1.5, NA, NaN), 1, 1), rep(NA_real_, 4))
+  expect_identical(qinvGauss(c(NA, NaN), 1, 1), c(NA, NaN))
+  expect_identical(dinvGauss(1, c(NA, NaN), 1), c(NA, NaN))
+  expect_warning(expect_identical(qinvGauss(c(-0.1, 1.5), 1, 1), c(NaN, NaN)), "NaNs produced")
+  expect_warning(expect_identical(qinvGauss(0.1, 1, 1, log.p = TRUE), NaN), "NaNs produced")
   # the far ends of the support
   expect_equal(dinvGauss(c(1e-200, Inf), 1, 1), c(0, 0))
   expect_equal(pinvGauss(c(1e-200, Inf), 1, 1), c(0, 1))
@@ -168,7 +172,7 @@ test_that("variates use n normals then n uniforms per parameter set", {
 
 test_that("variates of an invalid set are NA and still take their normals", {
   set.seed(3)
-  x <- rinvGauss(4, -1, 1)
+  expect_warning(x <- rinvGauss(4, -1, 1), "NAs produced")
   next_u <- runif(1)
   set.seed(3)
   rnorm(4)
