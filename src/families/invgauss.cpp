@@ -45,27 +45,35 @@ double millsDenominator(double t) {
 // b >= 2 sqrt(lambda / mu) > 14, and since b^2 - a^2 = 2e the term is
 // phi(a) times the Mills ratio of b, which the continued fraction gives to
 // full precision.
-TailTerms tailTerms(double x, double mu, double lambda) {
+// The specified scalar functions keep their earlier arithmetic (`classic`):
+// the sum of the logarithms up to e = 1e6, beyond that the Mills ratio's
+// asymptotic series (b > 1414, next term below 1e-22).
+TailTerms tailTerms(double x, double mu, double lambda, bool classic = false) {
     double s = std::sqrt(lambda / x);
     double e = 2 * lambda / mu, b = s * (x / mu + 1);
     TailTerms t;
     t.a = s * (x / mu - 1);
-    if (e <= 100)
+    if (e <= (classic ? 1e6 : 100)) {
         t.logSecond = e + Rf_pnorm5(-b, 0, 1, 1, 1);
-    else
+    } else if (classic) {
+        double w = 1 / (b * b);
+        t.logSecond = -t.a * t.a / 2 - 0.9189385332046728 - std::log(b) +
+                      std::log1p(-w * (1 - 3 * w * (1 - 5 * w)));
+    } else {
         t.logSecond = -t.a * t.a / 2 - 0.9189385332046728 - std::log(millsDenominator(b));
+    }
     return t;
 }
 
-double lowerTail(double x, double mu, double lambda) {
-    TailTerms t = tailTerms(x, mu, lambda);
+double lowerTail(double x, double mu, double lambda, bool classic = false) {
+    TailTerms t = tailTerms(x, mu, lambda, classic);
     return std::fmin(1.0, Rf_pnorm5(t.a, 0, 1, 1, 0) + std::exp(t.logSecond));
 }
 
 // Phi(-a) is the upper normal tail itself, which keeps its digits where
 // 1 - Phi(a) would have rounded to 0.
-double upperTail(double x, double mu, double lambda) {
-    TailTerms t = tailTerms(x, mu, lambda);
+double upperTail(double x, double mu, double lambda, bool classic = false) {
+    TailTerms t = tailTerms(x, mu, lambda, classic);
     return std::fmax(0.0, Rf_pnorm5(-t.a, 0, 1, 1, 0) - std::exp(t.logSecond));
 }
 
@@ -232,13 +240,13 @@ double finvGauss(double x, double mu, double lambda) {
 double pinvGauss(double x, double mu, double lambda) {
     if (!(x > 0) || !validParameters(mu, lambda)) return R_NaReal;
     if (std::isinf(x)) return 1;
-    return lowerTail(x, mu, lambda);
+    return lowerTail(x, mu, lambda, true);
 }
 
 double qinvGauss(double x, double mu, double lambda) {
     if (!(x > 0) || !validParameters(mu, lambda)) return R_NaReal;
     if (std::isinf(x)) return 0;
-    return upperTail(x, mu, lambda);
+    return upperTail(x, mu, lambda, true);
 }
 
 double finvGaussCallback(double x) { return finvGauss(x, igMean, igShape); }
