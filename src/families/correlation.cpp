@@ -397,14 +397,15 @@ double quantileKernel(double p, double N, double rho, bool lower, bool logp) {
     Pearson P(n, rho);
     double zq = Rf_qnorm5(p, 0, 1, lower, logp);
     double z = P.zeta + rho / (2 * (N - 1)) + zq / std::sqrt(std::fmax(N - 3, 0.5));
-    // After the first evaluation, a move of at most one deviation updates
-    // the tail by the integral over the move (one Gauss-Legendre piece)
-    // where that changes it by less than half; other moves evaluate it anew.
+    // After the first evaluation, a move of at most one deviation, over which
+    // the density changes by at most a factor of about e, updates the tail by
+    // the integral over the move (one Gauss-Legendre piece) where that
+    // changes it by less than half; other moves evaluate it anew.
     auto fullTail = [&](double at) {
         return rho == 0 ? logTailKernel(std::tanh(at), N, rho, lower) : P.logTail(at, lower);
     };
     double deviation = 1 / std::sqrt(N - 1.5), width = deviation;
-    double lo = -INFINITY, hi = INFINITY, previous = INFINITY;
+    double lo = -INFINITY, hi = INFINITY;
     double logT = fullTail(z);
     for (int i = 0; i < 200; ++i) {
         double h = P.logDensityZ(z);
@@ -413,21 +414,24 @@ double quantileKernel(double p, double N, double rho, bool lower, bool logp) {
         if (increasing > 0) hi = z; else if (increasing < 0) lo = z; else break;
         double slope = std::exp(h - logT);
         double next = z - residual / (lower ? slope : -slope);
-        if (!std::isfinite(next) || !(next > lo && next < hi)) {
+        bool newton = std::isfinite(next) && next > lo && next < hi;
+        if (!newton) {
             if (std::isfinite(lo) && std::isfinite(hi)) next = (lo + hi) / 2;
             else if (std::isfinite(lo)) next = lo + std::fmax(width, 2 * std::fabs(z - lo));
             else next = hi - std::fmax(width, 2 * std::fabs(hi - z));
             width *= 2;
         }
+        // A Newton step from a residual (a relative error of the tail) below
+        // 1e-9 leaves one of order its square: that step is the last.
         double size = std::fabs(next - z), scale = std::fmax(1.0, std::fabs(next));
-        bool done = size <= 4e-16 * scale || (size <= 1e-13 * scale && size > previous / 16) ||
+        bool done = size <= 4e-16 * scale || (newton && std::fabs(residual) <= 1e-9) ||
                     (std::isfinite(lo) && std::isfinite(hi) && hi - lo <= 4e-16 * scale);
         if (done) {
             z = next;
             break;
         }
         bool updated = false;
-        if (size <= deviation) {
+        if (size <= deviation && size * std::fabs(P.rate(z)) <= 1) {
             int dir = next > z ? 1 : -1;
             double ratio = P.piece(z, dir, size, h) * std::exp(h - logT);
             double change = lower == (dir > 0) ? ratio : -ratio;
@@ -438,7 +442,6 @@ double quantileKernel(double p, double N, double rho, bool lower, bool logp) {
         }
         z = next;
         if (!updated) logT = fullTail(z);
-        previous = size;
     }
     return std::tanh(z);
 }

@@ -251,10 +251,12 @@ test_that("quantiles round-trip through both tails, plain and log, down to 1e-30
   for (N in c(3, 10, 100, 1e4)) for (rho in c(-0.8, 0, 0.5, 0.9)) for (lower in c(TRUE, FALSE)) {
     q <- qPearson(p, N, rho, lower.tail = lower)
     # beyond the last double below 1 the quantile is not representable, and
-    # near +-1 one unit in the last place of r moves the tail by more
-    ok <- abs(q) < 1 - 1e-6
+    # near +-1 a few units in the last place of r move the tail by more than
+    # 1e-10: the tolerance adds that move
+    ok <- abs(q) < 1
     back <- pPearson(q[ok], N, rho, lower.tail = lower)
-    expect_lt(max(abs(back / p[ok] - 1)), 2e-9, label = paste(N, rho, lower))
+    ulps <- abs(pPearson(q[ok] * (1 - 4 * .Machine$double.eps), N, rho, lower.tail = lower) / back - 1)
+    expect_true(all(abs(back / p[ok] - 1) < 1e-10 + ulps), label = paste(N, rho, lower))
     ql <- qPearson(log(p), N, rho, lower.tail = lower, log.p = TRUE)
     expect_equal(ql, q, tolerance = 1e-12)
   }
