@@ -24,7 +24,7 @@ def pearson_density(r, N, rho):
         return mp.mpf(0)
     return ((N - 2) * mp.gamma(N - 1) * (1 - rho**2) ** ((N - 1) / 2) * (1 - r**2) ** ((N - 4) / 2)
             * (1 - rho * r) ** (mp.mpf(3) / 2 - N)
-            * mp.hyp2f1(0.5, 0.5, N - 0.5, (1 + rho * r) / 2) / (mp.sqrt(2 * mp.pi) * mp.gamma(N - 0.5)))
+            * mp.hyp2f1(0.5, 0.5, N - 0.5, (1 + rho * r) / 2, maxterms=10**6) / (mp.sqrt(2 * mp.pi) * mp.gamma(N - 0.5)))
 
 
 def pearson_tail(r, N, rho, lower):
@@ -66,8 +66,10 @@ def pearson_rows(N):
 
 def main():
     from multiprocessing import Pool
+    # pPearson(0, 100, 0.99), a far lower tail
+    print('P(R <= 0 | N = 100, rho = 0.99) =', mp.nstr(pearson_tail(0.0, 100, 0.99, True), 20))
     with Pool(3) as pool:
-        parts = pool.map(pearson_rows, [3, 5, 30, 31, 100, 1000])
+        parts = pool.map(pearson_rows, [3, 5, 30, 31, 100, 1000, 100000, 10000000])
     with open('tests/testthat/ref-pearson.csv', 'w', newline='') as f:
         w = csv.writer(f)
         w.writerow(['N', 'rho', 'r', 'logd', 'loglower', 'logupper'])

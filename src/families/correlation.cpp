@@ -1,8 +1,11 @@
 // Distribution of Pearson's correlation coefficient r of N pairs from a
-// bivariate normal population with correlation rho: the exact density by its
-// hypergeometric series, probabilities by Romberg integration of the density
-// over theta with r = -cos(theta), quantiles by Newton's method from Fisher's
-// z, variates from simulated samples, and series moments in 1 / (N + 6).
+// bivariate normal population with correlation rho. The exported functions:
+// the exact density by its hypergeometric series, probabilities by Romberg
+// integration over theta with r = -cos(theta), quantiles by Newton's method
+// from Fisher's z, variates from simulated samples, and series moments in
+// 1 / (N + 6). The R functions: the density and tails over Fisher's z in log
+// space, tails by Gauss-Legendre pieces from the point outwards, quantiles
+// by a bracketed Newton iteration on z.
 #include <cmath>
 
 #include <R.h>
@@ -14,7 +17,7 @@ namespace {
 
 const double kLogSqrtPi = 0.5723649429247001;
 
-// The hand-over values of the specified callbacks, written by the specified
+// The hand-over values of the exported callbacks, written by the exported
 // functions; the numerics never read them.
 double corrRho, corrTarget;
 int corrN;
@@ -228,10 +231,9 @@ void rcorrelation(double* buffer, int N, double rho, int n) {
 // S = 2F1(1/2, 1/2; N - 1/2; 1 - w), w = (1 - rho r) / 2: nearly a location
 // family in z, smooth, with exponential tails, whose logarithm has no
 // cancellation anywhere (the log-cosines are formed from |x|). The tails are
-// integrals of g from the point outwards by Gauss-Legendre pieces, scaled
-// by g at the point, so that they keep their
-// digits down to the smallest doubles; the tail that holds the mode is one
-// minus the other.
+// integrals of g from the point outwards by Gauss-Legendre pieces, scaled by
+// g at the point, so that they keep their digits down to the smallest
+// doubles; the tail that holds the mode is one minus the other.
 
 namespace {
 

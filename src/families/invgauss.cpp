@@ -13,7 +13,7 @@ namespace {
 
 const double kTwoPi = 6.283185307179586;
 
-// The hand-over values of the specified callbacks, written by xinvGauss; the
+// The hand-over values of the exported callbacks, written by xinvGauss; the
 // numerics never read them.
 double igMean, igShape, igTarget;
 
@@ -44,10 +44,9 @@ double millsDenominator(double t) {
 // would lose e 2^-52 of the term's value (4e-12 at e = 2e4). There
 // b >= 2 sqrt(lambda / mu) > 14, and since b^2 - a^2 = 2e the term is
 // phi(a) times the Mills ratio of b, which the continued fraction gives to
-// full precision.
-// The specified scalar functions keep their earlier arithmetic (`classic`):
-// the sum of the logarithms up to e = 1e6, beyond that the Mills ratio's
-// asymptotic series (b > 1414, next term below 1e-22).
+// full precision. The exported scalar functions keep their earlier
+// arithmetic (`classic`): the sum of the logarithms up to e = 1e6, beyond
+// that the Mills ratio's asymptotic series (b > 1414, next term below 1e-22).
 TailTerms tailTerms(double x, double mu, double lambda, bool classic = false) {
     double s = std::sqrt(lambda / x);
     double e = 2 * lambda / mu, b = s * (x / mu + 1);

@@ -261,6 +261,9 @@ test_that("quantiles round-trip through both tails, plain and log, down to 1e-30
     expect_equal(ql, q, tolerance = 1e-12)
   }
   expect_equal(qPearson(1e-10, 10, -0.9, lower.tail = FALSE), 0.936053958, tolerance = 1e-9)
+  # the far lower tail at r = 0 (the script prints it: mpmath at 25 digits)
+  expect_equal(pPearson(0, 100, 0.99), 2.5089996926062105e-86, tolerance = 1e-10)
+  expect_identical(pPearson(1 + 2e-16, 10), 1)
   expect_identical(qPearson(c(0, 1), 5, 0.3, lower.tail = FALSE), c(1, -1))
   expect_identical(qPearson(-Inf, 5, 0.3, log.p = TRUE), -1)
 })

@@ -270,3 +270,15 @@ test_that("the .C entry points give the results stored from the previous version
   r <- .C("rinvGaussR", c(1, -1, 2.5), c(1, 1, 0.3), 7L, 3L, result = double(7), PACKAGE = "Velmora")$result
   expect_identical(r, g$rinvGaussR)
 })
+
+test_that("the frame's conventions: flags as base R reads them, attributes, zero length", {
+  expect_identical(pinvGauss(1, 1, 1, lower.tail = 1), pinvGauss(1, 1, 1))
+  expect_identical(pinvGauss(1, 1, 1, lower.tail = NA), pinvGauss(1, 1, 1))
+  expect_equal(pinvGauss(1, 1, 1, log.p = 1), log(pinvGauss(1, 1, 1)), tolerance = 1e-15)
+  expect_identical(dinvGauss(1, 1, 1, log = 1), log(dinvGauss(1, 1, 1)))
+  expect_named(pinvGauss(c(a = 1, b = 2), 1, 1), c("a", "b"))
+  expect_equal(dim(pinvGauss(matrix(1:4, 2), 1, 1)), c(2L, 2L))
+  expect_identical(qinvGauss(numeric(0), 1, 1), numeric(0))
+  expect_identical(dinvGauss(1, 1, numeric(0)), numeric(0))
+  expect_error(pinvGauss(1, 1, dispersion = "a"), "'dispersion'")
+})
