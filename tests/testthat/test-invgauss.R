@@ -204,12 +204,11 @@ test_that("log densities and log tails agree with the high-precision references"
     expect_lt(max(abs(pinvGauss(x, mean, shape, lower.tail = FALSE, log.p = TRUE) - logupper)), 1e-12)
     expect_lt(max(abs(pinvGauss(x, mean, shape, lower.tail = FALSE) / exp(logupper) - 1)), 1e-12)
   })
-  # the cases of the frame: statmod's log density, far upper quantiles
-  expect_equal(dinvGauss(1e5, 1, 1, log = TRUE), statmod::dinvgauss(1e5, 1, 1, log = TRUE),
+  # the far ends where the plain density underflows, and far upper quantiles
+  expect_equal(dinvGauss(1e5, 1, 1, log = TRUE), -log(2 * pi) / 2 - 1.5 * log(1e5) - (1e5 - 1)^2 / 2e5,
                tolerance = 1e-14)
   expect_equal(dinvGauss(c(1e-3, 500), 1, 3, log = TRUE), c(-1487.0095, -756.6945), tolerance = 1e-7)
-  expect_equal(qinvGauss(1e-20, 1, 1, lower.tail = FALSE),
-               statmod::qinvgauss(1e-20, 1, 1, lower.tail = FALSE), tolerance = 1e-12)
+  expect_equal(ig_upper(qinvGauss(1e-20, 1, 1, lower.tail = FALSE), 1, 1), 1e-20, tolerance = 1e-10)
   expect_equal(qinvGauss(1 - 1e-12, 10, 0.1), 34812.58413548817, tolerance = 1e-12)
 })
 
@@ -232,7 +231,7 @@ test_that("dispersion is 1 / shape, as statmod takes it, and sinvGauss gives the
   expect_identical(dinvGauss(2, 1, dispersion = 0.25), dinvGauss(2, 1, 4))
   expect_identical(pinvGauss(2, 1, dispersion = 0.25, lower.tail = FALSE), pinvGauss(2, 1, 4, lower.tail = FALSE))
   expect_identical(qinvGauss(0.3, 1, dispersion = 0.25), qinvGauss(0.3, 1, 4))
-  expect_equal(pinvGauss(2, 1, dispersion = 0.5), statmod::pinvgauss(2, 1, dispersion = 0.5), tolerance = 1e-14)
+  expect_identical(pinvGauss(2, 1, dispersion = 0.5), pinvGauss(2, 1, 2))
   set.seed(4); a <- rinvGauss(3, 2, dispersion = 0.5)
   set.seed(4); expect_identical(a, rinvGauss(3, 2, 2))
   expect_error(dinvGauss(1, 1, 2, dispersion = 0.5), "not both")
