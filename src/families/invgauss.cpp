@@ -114,9 +114,11 @@ double millsComplement(double t) {
     return (d - t) / d;
 }
 
-// ln P(X > x) for x / mu > 4. There the two terms of the upper tail,
+// ln P(X > x) for x / mu > 8. There the two terms of the upper tail,
 // Phi(-a) and exp(2 lambda / mu) Phi(-b), agree in their leading digits
-// (their ratio tends to (x - mu) / (x + mu)). Since
+// (their ratio tends to (x - mu) / (x + mu), so that their difference loses
+// a factor of about x / (2 mu), which far out multiplies the relative
+// error of the logarithms of the normal tails, of order 1e-13). Since
 // exp(2 lambda / mu) phi(b) = phi(a), the tail is phi(a) (R(a) - R(b)), and
 // R(a) - R(b) is the integral of -R'(t) = 1 - t R(t) over [a, b].
 double logUpperTailFar(double x, double mu, double lambda) {
@@ -137,7 +139,7 @@ double logUpperTailFar(double x, double mu, double lambda) {
 double logTail(double x, double mu, double lambda, bool lower) {
     if (std::isinf(mu)) return Rf_pgamma(lambda / (2 * x), 0.5, 1, !lower, 1);
     if (lower) return logLowerTail(x, mu, lambda);
-    if (x > 4 * mu) return logUpperTailFar(x, mu, lambda);
+    if (x > 8 * mu) return logUpperTailFar(x, mu, lambda);
     return logUpperTail(x, mu, lambda);
 }
 
@@ -313,7 +315,7 @@ double probabilityKernel(double x, double mu, double lambda, bool lower, bool lo
     if (logp) return logTail(x, mu, lambda, lower);
     if (std::isinf(mu)) return Rf_pgamma(lambda / (2 * x), 0.5, 1, !lower, 0);
     if (lower) return lowerTail(x, mu, lambda);
-    return x > 4 * mu ? std::exp(logUpperTailFar(x, mu, lambda)) : upperTail(x, mu, lambda);
+    return x > 8 * mu ? std::exp(logUpperTailFar(x, mu, lambda)) : upperTail(x, mu, lambda);
 }
 
 // The target as the logarithm of a probability of the tail it names, solved
