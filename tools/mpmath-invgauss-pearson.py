@@ -7,15 +7,31 @@ Run from the top of the checkout: python3 tools/mpmath-invgauss-pearson.py
 Pearson's r: the density is the closed form
   (N-2) Gamma(N-1) (1-rho^2)^((N-1)/2) (1-r^2)^((N-4)/2) (1-rho r)^(3/2-N)
   * 2F1(1/2, 1/2; N-1/2; (1+rho r)/2) / (sqrt(2 pi) Gamma(N-1/2))
-with mpmath.hyp2f1; the tails are its integrals (mpmath.quad at 40 digits)
-over z = atanh(r), split at Fisher-z deviations around atanh(rho). The
-inverse Gaussian's tails are the closed forms Phi(a) + exp(2 lambda / mu)
-Phi(-b) and its complement, evaluated at 60 digits, and the log density.
+with mpmath.hyp2f1 (for N >= 500 its series summed directly); the tails are
+its integrals (mpmath.quad at 25 digits) over z = atanh(r), in pieces that
+grow geometrically from the point and one Fisher-z deviation wide around
+atanh(rho). The inverse Gaussian's tails are the closed forms
+Phi(a) + exp(2 lambda / mu) Phi(-b) and its complement, evaluated at 60
+digits, and the log density.
 """
 import csv
 import mpmath as mp
 
 mp.mp.dps = 25
+
+
+def hyp2f1_half(c, z):
+    """2F1(1/2, 1/2; c; z): mpmath.hyp2f1, and for large c (where it would
+    transform to 1 - z and converge slowly) the series itself, whose terms
+    fall like (k / c)^k."""
+    if c < 500:
+        return mp.hyp2f1(0.5, 0.5, c, z)
+    total, term, k = mp.mpf(1), mp.mpf(1), 0
+    while abs(term) > mp.mpf(10) ** (-mp.mp.dps - 5) * total:
+        term *= (k + mp.mpf(0.5)) ** 2 / ((c + k) * (k + 1)) * z
+        total += term
+        k += 1
+    return total
 
 
 def pearson_density(r, N, rho):
@@ -24,7 +40,7 @@ def pearson_density(r, N, rho):
         return mp.mpf(0)
     return ((N - 2) * mp.gamma(N - 1) * (1 - rho**2) ** ((N - 1) / 2) * (1 - r**2) ** ((N - 4) / 2)
             * (1 - rho * r) ** (mp.mpf(3) / 2 - N)
-            * mp.hyp2f1(0.5, 0.5, N - 0.5, (1 + rho * r) / 2, maxterms=10**6) / (mp.sqrt(2 * mp.pi) * mp.gamma(N - 0.5)))
+            * hyp2f1_half(N - 0.5, (1 + rho * r) / 2) / (mp.sqrt(2 * mp.pi) * mp.gamma(N - 0.5)))
 
 
 def pearson_tail(r, N, rho, lower):
