@@ -27,6 +27,13 @@ void qcorrR(double* p, double* rho, int* N, int* count, double* result);
 void rcorrR(double* rho, int* N, int* n, int* M, double* result);
 void scorrR(double* rho, int* N, int* count, double* mean, double* median, double* mode,
             double* variance, double* third, double* fourth);
+
+// The package's R functions (.Call).
+SEXP velm_dPearson(SEXP x, SEXP N, SEXP rho, SEXP log);
+SEXP velm_pPearson(SEXP q, SEXP N, SEXP rho, SEXP lowerTail, SEXP logP);
+SEXP velm_qPearson(SEXP p, SEXP N, SEXP rho, SEXP lowerTail, SEXP logP);
+SEXP velm_rPearson(SEXP n, SEXP N, SEXP rho);
+SEXP velm_sPearson(SEXP N, SEXP rho);
 }
 
 // This family's entry points, as registered with R.
