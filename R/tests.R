@@ -79,14 +79,11 @@ FriedmanTest.default <- function(y, groups, blocks, exact = NULL, ...) {
   else if (isTRUE(exact) && !stored)
     warning(sprintf("no exact distribution for %d groups in %d blocks; using the approximation",
                     k, n), call. = FALSE)
-  else if (isFALSE(exact) && stored)
-    warning("no approximation is offered where the exact distribution is stored; ",
-            "the exact p-value is given", call. = FALSE)
-  PVAL <- pFriedman(STATISTIC, k, n, lower.tail = FALSE) + dFriedman(STATISTIC, k, n)
+  useExact <- stored && !tied && !isFALSE(exact)
+  PVAL <- if (useExact) pFriedman(STATISTIC, k, n, lower.tail = FALSE) + dFriedman(STATISTIC, k, n)
+          else .Call(C_FriedmanApproximateUpper, STATISTIC, k, n)
   METHOD <- paste("Friedman rank sum test,",
-                  if (!stored) "beta approximation"
-                  else if (tied) "exact distribution without ties"
-                  else "exact distribution")
+                  if (useExact) "exact distribution" else "beta approximation")
   if (tied) METHOD <- paste0(METHOD, " (tie-corrected statistic)")
   .htest(c("Friedman chi-squared" = STATISTIC), c(groups = k, blocks = n), min(1, PVAL),
          METHOD, DNAME)

@@ -48,12 +48,12 @@ FriedmanTest(y, \dots)
   distribution) for 3 groups in up to 30 blocks, 4 groups in up to 15 and
   5 groups in up to 8, and use the beta approximation of Kendall's
   coefficient of concordance elsewhere; the method line says which. With
-  ties the tie-corrected statistic is referred to the same distribution:
-  for the stored designs this is the exact distribution without ties, an
-  approximation. \code{exact = NULL} takes this choice; \code{exact = TRUE}
-  warns when the p-value cannot be exact (ties, or a design without a
-  table); \code{exact = FALSE} warns for a stored design, where the library
-  offers no approximation, and gives the exact p-value.
+  ties the tie-corrected statistic is referred to the beta approximation,
+  for every design (the exact tables describe untied ranks only).
+  \code{exact = NULL} takes this choice; \code{exact = TRUE} warns when the
+  p-value cannot be exact (ties, or a design without a table) and gives the
+  approximation; \code{exact = FALSE} gives the approximation for a stored
+  design too.
 
   At least 3 groups and 2 complete blocks are needed.
 }

@@ -890,6 +890,18 @@ void sFriedmanR(int* r, int* n, int* rho, int* count, double* mean, double* medi
 }
 
 
+// P[X >= x] by the beta approximation for any design, stored or not: the
+// test function's p-value for a tie-corrected statistic, which the exact
+// distribution without ties does not describe.
+SEXP velm_FriedmanApproximateUpper(SEXP x, SEXP r, SEXP N) {
+    return velmora::mapCall({x, r, N}, {"x", "r", "N"}, 6u, [memo = DesignMemo()](const double* v) mutable {
+        const Design* d = memo.get(v[1], v[2], false);
+        if (!d) return R_NaN;
+        Place at = locate(*d, v[0]);
+        return approximateTail(*d, at.on ? at.k - 1 : at.k, false, false);
+    });
+}
+
 SEXP velm_dFriedman(SEXP x, SEXP r, SEXP N, SEXP log) {
     bool giveLog = velmora::readFlag(log);
     return velmora::mapCall({x, r, N}, {"x", "r", "N"}, 6u, [=, memo = DesignMemo()](const double* v) mutable {
@@ -968,6 +980,7 @@ extern const R_CMethodDef friedmanCEntries[] = {
     {nullptr, nullptr, 0, nullptr}};
 
 extern const R_CallMethodDef friedmanCallEntries[] = {
+    {"FriedmanApproximateUpper", velmora::entry(&velm_FriedmanApproximateUpper), 3},
     {"dFriedman", velmora::entry(&velm_dFriedman), 4},
     {"pFriedman", velmora::entry(&velm_pFriedman), 5},
     {"qFriedman", velmora::entry(&velm_qFriedman), 5},

@@ -69,7 +69,18 @@ test_that("Friedman: default, matrix and formula interfaces agree; approximation
   expect_warning(FriedmanTest(big, exact = TRUE), "no exact distribution")
   tied <- matrix(c(1, 1, 2, 1, 2, 3, 3, 2, 1, 1, 3, 2), 4, byrow = TRUE)
   expect_warning(tt <- FriedmanTest(tied, exact = TRUE), "ties")
-  expect_match(tt$method, "tie-corrected")
+  expect_match(tt$method, "beta approximation \\(tie-corrected statistic\\)")
+  expect_identical(FriedmanTest(tied)$method, tt$method)
+  # A stored design with exact = FALSE takes the beta approximation on the
+  # lattice of S: P[X >= x] = P[B > (S - 1) / (M + 2)], B ~ Beta(v / 2, (n - 1) v / 2).
+  untied <- matrix(c(1, 2, 3, 1, 3, 2, 2, 3, 1, 1, 2, 3), 4, byrow = TRUE)
+  ap <- FriedmanTest(untied, exact = FALSE)
+  expect_match(ap$method, "beta approximation$")
+  k <- 3; n <- 4; S <- sum((colSums(untied) - n * (k + 1) / 2)^2)
+  M <- n^2 * k * (k^2 - 1) / 12; v <- (k - 1) - 2 / n
+  expect_equal(ap$p.value, pbeta((S - 1) / (M + 2), v / 2, (n - 1) * v / 2, lower.tail = FALSE),
+               tolerance = 1e-12)
+  expect_match(FriedmanTest(untied)$method, "exact distribution")
   expect_error(FriedmanTest(matrix(1:4, 2)), "at least 3 groups")
   expect_error(FriedmanTest(1:6, rep(1:3, 2), c(1, 1, 1, 2, 2, 3)), "unreplicated")
   expect_error(FriedmanTest(1:6, rep(1:3, 2), rep(1:2, 3), exact = NA), "exact")
