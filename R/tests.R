@@ -146,11 +146,11 @@ KruskalWallisTest.default <- function(x, g, normalScores = FALSE, simulate.p.val
   sizes <- tabulate(g, k)
   U <- KruskalWallisU(sizes)
 
-  # Rank scores are the midranks; normal scores the Blom scores of the ranks,
-  # averaged over tied observations, as in the library's variance.
+  # Rank scores are the midranks; normal scores the expected normal order
+  # statistics of the ranks (normOrder), averaged over tied observations, as
+  # in the library's variance.
   r <- rank(x)
-  a <- if (normalScores)
-    stats::ave(stats::qnorm((rank(x, ties.method = "first") - 0.375) / (N + 0.25)), r)
+  a <- if (normalScores) stats::ave(normOrder(N)[rank(x, ties.method = "first")], r)
   else r
   a <- a - mean(a)
   total <- sum(a^2)

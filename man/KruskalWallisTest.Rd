@@ -41,9 +41,9 @@ KruskalWallisTest(x, \dots)
   n_j abar_j^2 / sum_i a_i^2}, where \eqn{\bar a_j}{abar_j} is the mean score of
   group \eqn{j}. For the ranks (midranks with ties) this is the
   tie-corrected Kruskal-Wallis statistic of \code{\link{kruskal.test}}; the
-  normal scores are \eqn{\Phi^{-1}((i - 3/8) / (N + 1/4))}{qnorm((i - 3/8) /
-  (N + 1/4))} of the ranks \eqn{i}, averaged over tied observations, the
-  scores whose variance the distribution functions use.
+  normal scores are the expected normal order statistics
+  (\code{\link{normOrder}(N)}) of the ranks \eqn{i}, averaged over tied
+  observations, the scores whose variance the distribution functions use.
 
   The p-value is \code{\link{pKruskalWallis}(H, c, N, U, normalScores,
   lower.tail = FALSE)}, with \eqn{c} groups, \eqn{N} observations and

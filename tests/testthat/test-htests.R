@@ -99,7 +99,11 @@ test_that("Kruskal-Wallis: the statistic is kruskal.test's; normal scores as def
   # Blom scores a = qnorm((rank - 3/8) / (N + 1/4)).
   set.seed(8)
   x <- rnorm(14); g <- rep(1:3, c(4, 5, 5))
-  a <- qnorm((rank(x) - 0.375) / 14.25)
+  # Expected normal order statistics of 14, integrated here.
+  e <- sapply(1:14, function(k) integrate(function(z) z * exp(lchoose(13, k - 1) + log(14) +
+    (k - 1) * pnorm(z, log.p = TRUE) + (14 - k) * pnorm(z, lower.tail = FALSE, log.p = TRUE) +
+    dnorm(z, log = TRUE)), -Inf, Inf, rel.tol = 1e-12)$value)
+  a <- e[rank(x)]
   h <- 13 * sum(tapply(a, g, function(s) length(s) * mean(s)^2)) / sum(a^2)
   res <- KruskalWallisTest(x, g, normalScores = TRUE)
   expect_equal(unname(res$statistic), h, tolerance = 1e-12)
