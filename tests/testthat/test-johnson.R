@@ -35,8 +35,8 @@ test_that("probabilities, densities and quantiles follow the closed form of each
     u <- (x - p$xi) / p$lambda
     z <- p$gamma + p$delta * transforms[[p$type]](u)
     expect_equal(pJohnson(x, p), pnorm(z), tolerance = 1e-13, info = p$type)
-    expect_equal(pJohnson(x, p, lower.tail = FALSE), 1 - pnorm(z), tolerance = 1e-13)
-    expect_equal(pJohnson(x, p, log.p = TRUE), log(pnorm(z)), tolerance = 1e-12)
+    expect_equal(pJohnson(x, p, lower.tail = FALSE), pnorm(z, lower.tail = FALSE), tolerance = 1e-13)
+    expect_equal(pJohnson(x, p, log.p = TRUE), pnorm(z, log.p = TRUE), tolerance = 1e-12)
     expect_equal(dJohnson(x, p), dnorm(z) * p$delta / p$lambda * derivatives[[p$type]](u),
                  tolerance = 1e-13, info = p$type)
     expect_equal(dJohnson(x, p, log = TRUE),
@@ -96,21 +96,33 @@ test_that("far tails keep their accuracy", {
   expect_equal(dJohnson(2 + 3 * u, su), dnorm(z) * 1.3 / (3 * sqrt(u^2 + 1)), tolerance = 1e-14)
 })
 
-test_that("outside the support the density is 0 and the lognormal probabilities are those at its end", {
-  sb <- curve(0, 1, 0, 1, "SB")
-  expect_equal(dJohnson(c(-1, 0, 1, 2), sb), c(0, 0, 0, 0))
-  expect_equal(pJohnson(0.5, sb), 0.5)
-  sl <- curve(0, 1, 0, 1, "SL")
-  expect_equal(dJohnson(c(-1, 0), sl), c(0, 0))
-  expect_equal(pJohnson(c(-1, 0), sl), c(0, 0))
-  expect_equal(pJohnson(c(-1, 0), sl, lower.tail = FALSE), c(1, 1))
+test_that("outside the support the density is 0 and the probabilities are those at its nearer end", {
+  # Rows: curve, x, density, lower tail. Where z decreases in x (delta < 0 or
+  # lambda < 0, not both) the lower tail Phi(z) is 1 at the lower end.
+  cases <- list(
+    list(curve(0, 1, 0, 1, "SB"), c(-1, 0, 1, 2, -Inf, Inf), c(0, 0, 0, 0, 0, 0), c(0, 0, 1, 1, 0, 1)),
+    list(curve(0.3, -2, 0, 1, "SB"), c(-1, 0, 1, 2), c(0, 0, 0, 0), c(1, 1, 0, 0)),
+    list(curve(0.3, 2, 1, -1, "SB"), c(-1, 0, 1, 2), c(0, 0, 0, 0), c(1, 1, 0, 0)),
+    list(curve(0, 1, 0, 1, "SL"), c(-1, 0, -Inf, Inf), c(0, 0, 0, 0), c(0, 0, 0, 1)),
+    list(curve(0, 1, 0, -1, "SL"), c(1, 0), c(0, 0), c(0, 0)),
+    list(curve(0, -1, 0, -1, "SL"), c(1, 0), c(0, 0), c(1, 1)),
+    list(curve(0, 1, 0, 1, "SU"), c(-Inf, Inf), c(0, 0), c(0, 1)))
+  for (case in cases) {
+    p <- case[[1]]; x <- case[[2]]
+    expect_identical(dJohnson(x, p), case[[3]], info = p$type)
+    expect_identical(dJohnson(x, p, log = TRUE), log(case[[3]]), info = p$type)
+    expect_identical(pJohnson(x, p), case[[4]], info = p$type)
+    expect_identical(pJohnson(x, p, lower.tail = FALSE), 1 - case[[4]], info = p$type)
+    expect_identical(pJohnson(x, p, log.p = TRUE), log(case[[4]]), info = p$type)
+    expect_identical(pJohnson(x, p, lower.tail = FALSE, log.p = TRUE), log(1 - case[[4]]))
+  }
+  expect_equal(pJohnson(0.5, curve(0, 1, 0, 1, "SB")), 0.5)
 })
 
 test_that("the native functions stop with their fixed messages", {
   for (x in c(0, 1, -3, 7, Inf)) {
     expect_error(johnsonC("pJohnsonR", c(0.5, x), 0, 1, 0, 1, 4), "Sb values out of range.", fixed = TRUE)
     expect_error(johnsonC("uJohnsonR", x, 0, 1, 0, 1, 4), "Sb values out of range.", fixed = TRUE)
-    expect_error(pJohnson(c(0.5, x), curve(0, 1, 0, 1, "SB")), "\nSb values out of range.", fixed = TRUE)
   }
   for (code in c(0L, 5L, -1L, NA_integer_)) {
     expect_error(johnsonC("pJohnsonR", 1, 0, 1, 0, 1, code), "\nNo type", fixed = TRUE)
@@ -341,7 +353,6 @@ test_that("summaries report the delta test, give zeros for unknown types and wri
   sC <- function(g, d, xi, l, t, n = 1L)
     unlist(.C("sJohnsonR", g, d, xi, l, as.integer(t), n, 0, 0, 0, 0, 0, 0,
               NAOK = TRUE, PACKAGE = "Velmora")[7:12])
-  expect_error(sJohnson(curve(0, 0, 0, 1, "SU")), "\nSorry, can't do it", fixed = TRUE)
   expect_error(sC(0, 5e-14, 0, 1, 4), "\nSorry, can't do it", fixed = TRUE)
   expect_false(any(is.na(sC(0, 1e-13, 0, 1, 1))))
   expect_equal(sC(0, 1, 0, 1, 0), rep(0, 6))
@@ -350,27 +361,57 @@ test_that("summaries report the delta test, give zeros for unknown types and wri
   expect_equal(unlist(out[7:12]), rep(-1, 6))
 })
 
-test_that("bad input gives NA or NaN or a fixed message, never a crash or a hang", {
+test_that("bad input gives NA, NaN with the warning, or an error naming the function", {
   su <- curve(0.5, 1.3, 2, 3, "SU")
-  expect_equal(pJohnson(c(NA, NaN, -Inf, Inf), su), c(NA, NA, 0, 1))
-  expect_equal(dJohnson(c(NA, Inf), su), c(NA, 0))
-  expect_equal(qJohnson(c(NA, -1, 2), su), c(NA, NaN, NaN))
-  bad <- data.frame(gamma = c(NaN, 0, 0, 1e308, 0), delta = c(1, NaN, -Inf, 1, 1e-10),
-                    xi = c(0, 0, 0, 0, -1e308), lambda = c(1, 1, 1, 0, 1e308), type = "SB")
-  for (i in seq_len(nrow(bad))) {
-    expect_silent(sJohnson(bad[i, ]))
-    expect_length(qJohnson(c(0.2, 0.7), bad[i, ]), 2)
-    expect_length(dJohnson(c(0.2, 0.7), bad[i, ]), 2)
+  expect_identical(pJohnson(c(NA, NaN, -Inf, Inf), su), c(NA, NaN, 0, 1))
+  expect_identical(dJohnson(c(NA, Inf), su), c(NA, 0))
+  expect_warning(q <- qJohnson(c(NA, -1, 2), su), "NaNs produced")
+  expect_identical(q, c(NA, NaN, NaN))
+  expect_warning(q <- qJohnson(c(0.5, 1e-3), su, log.p = TRUE), "NaNs produced")
+  expect_identical(q[2], NaN)
+  # Invalid parameters: NaN in every function with one warning; a set with a
+  # missing parameter: NA without a warning.
+  invalid <- data.frame(gamma = c(0, 0, 0, Inf, 0, 1e308), delta = c(0, -Inf, 1, 1, 1, 1),
+                        xi = c(0, 0, 0, 0, -Inf, 0), lambda = c(1, 1, 0, 1, 1, 0), type = "SB")
+  for (i in seq_len(nrow(invalid))) {
+    p <- invalid[i, ]
+    for (f in list(function() dJohnson(c(0.2, 0.7), p), function() pJohnson(c(0.2, 0.7), p),
+                   function() qJohnson(c(0.2, 0.7), p), function() rJohnson(2, p))) {
+      expect_warning(v <- f(), "produced")
+      expect_identical(v, c(NaN, NaN))
+    }
+    expect_warning(s <- sJohnson(p), "NaNs produced")
+    expect_true(all(is.nan(unlist(s[6:13]))))
   }
-  expect_error(sJohnson(curve(0, -1e-300, 0, 1, "SB")), "\nSorry, can't do it", fixed = TRUE)
-  expect_true(all(is.na(pJohnson(1, curve(NaN, 1, 0, 1, "SU")))))
-  expect_true(all(is.na(sJohnson(curve(NA, 1, 0, 1, "SB"))[6:11])))
+  missing <- data.frame(gamma = c(NaN, NA, 0), delta = c(1, 1, NA), xi = 0, lambda = 1, type = "SU")
+  expect_identical(pJohnson(1, missing), c(NaN, NA, NA))
+  expect_identical(dJohnson(1, missing), c(NaN, NA, NA))
+  expect_true(all(is.na(unlist(expect_silent(sJohnson(missing))[6:13]))))
   expect_true(all(is.na(rJohnson(3, curve(0, 1, 0, 1, NA)))))
-  expect_error(pJohnson(1, curve(0, 1, 0, 1, "SX")), "must be one of")
-  expect_error(pJohnson(1, curve(0, 1, 0, 1, 3)), "must be one of")
+  # A tiny delta is a valid curve: the values the arithmetic gives.
+  tiny <- curve(0, -1e-300, 0, 1, "SB")
+  expect_silent(s <- sJohnson(tiny))
+  expect_equal(c(s$mean, s$variance), c(0.5, 0.25), tolerance = 1e-14)
+  expect_silent(sJohnson(curve(0, 1e-10, -1e308, 1e308, "SB")))
+  # Unknown types: NA for their elements, no error and no warning.
+  several <- data.frame(gamma = 0, delta = 1, xi = 0, lambda = 1, type = c("SU", "SX", NA, "SN"))
+  for (f in list(dJohnson, pJohnson, qJohnson))
+    expect_identical(is.na(expect_silent(f(0.5, several))), c(FALSE, TRUE, TRUE, FALSE))
+  expect_identical(pJohnson(1, curve(0, 1, 0, 1, 3)), NA_real_)
+  expect_identical(is.na(expect_silent(sJohnson(several))$mean), c(FALSE, TRUE, TRUE, FALSE))
+  expect_identical(sJohnson(several)$type, c("SU", NA, NA, "SN"))
+  set.seed(1)
+  r <- expect_silent(rJohnson(8, several))
+  expect_identical(is.na(r), rep(c(FALSE, TRUE, TRUE, FALSE), 2))
+  # Malformed arguments stop the call, naming the function.
   expect_error(pJohnson(1, list(gamma = 0, delta = 1, xi = 0)), "has no lambda, type")
   expect_error(pJohnson(1, 5), "must be a list")
-  expect_error(pJohnson("1", su), "'q' must be numeric")
-  expect_error(dJohnson(1, curve("0", 1, 0, 1, "SU")), "'gamma' must be numeric")
+  e <- tryCatch(pJohnson("1", su), error = identity)
+  expect_match(conditionMessage(e), "argument 'q' must be numeric")
+  expect_identical(conditionCall(e)[[1]], quote(pJohnson))
+  e <- tryCatch(dJohnson(1, curve("0", 1, 0, 1, "SU")), error = identity)
+  expect_match(conditionMessage(e), "argument 'gamma' must be numeric")
+  expect_identical(conditionCall(e)[[1]], quote(dJohnson))
+  expect_error(rJohnson(-1, su), "invalid arguments")
   expect_length(pJohnson(numeric(0), su), 0)
 })
