@@ -69,10 +69,11 @@ with open("tests/testthat/johnson-references.csv", "w", newline="") as f:
             zs = score(kind, exact(g), exact(d), exact(xi), exact(lam), x)
             z, lf = zs
             ld = -z * z / 2 - mp.log(mp.sqrt(2 * mp.pi)) + lf
-            lo = mp.log(mp.ncdf(z))
-            up = mp.log(mp.ncdf(-z))
+            # The larger tail as log1p of minus the smaller one.
+            lo = mp.log(mp.ncdf(z)) if z < 0 else mp.log1p(-mp.ncdf(-z))
+            up = mp.log(mp.ncdf(-z)) if z > 0 else mp.log1p(-mp.ncdf(z))
             out.writerow([kind, g, d, xi, lam, repr(float(x))] +
-                         [mp.nstr(v, 20, min_fixed=-mp.inf, max_fixed=mp.inf) for v in (ld, lo, up)])
+                         [mp.nstr(v, 20) for v in (ld, lo, up)])
 
 
 def bounded_moments(g, d, xi, lam):
@@ -93,5 +94,4 @@ with open("tests/testthat/johnson-moments.csv", "w", newline="") as f:
     out = csv.writer(f)
     out.writerow(["gamma", "delta", "xi", "lambda", "mean", "variance", "third", "fourth"])
     for b in bounded:
-        out.writerow(list(b) + [mp.nstr(v, 20, min_fixed=-mp.inf, max_fixed=mp.inf)
-                                for v in bounded_moments(*b)])
+        out.writerow(list(b) + [mp.nstr(v, 20) for v in bounded_moments(*b)])

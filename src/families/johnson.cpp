@@ -818,13 +818,26 @@ double hyperbolicSine(double v) {
     return (e - 1 / e) / 2;
 }
 
+// The normal score with log tail probability target < -700, by two Newton
+// steps on ln Phi from R's quantile, which loses digits there (relative
+// errors of 1e-13 at -1000 and 3e-8 at -1e4).
+double farScore(double target, bool lower) {
+    double y = Rf_qnorm5(target, 0, 1, 1, 1);
+    for (int i = 0; i < 2 && R_finite(y); ++i) {
+        double logp = Rf_pnorm5(y, 0, 1, 1, 1);
+        y -= (logp - target) * std::exp(logp - Rf_dnorm4(y, 0, 1, 1));
+    }
+    return lower ? y : -y;
+}
+
 double quantileKernel(const double* v, bool lower, bool logp) {
     JohnsonParms p;
     double status = readCurve(v + 1, &p);
     if (status != 0) return status;
     double q = v[0];
     if (logp ? !(q <= 0) : !(q >= 0 && q <= 1)) return R_NaN;
-    double s = (Rf_qnorm5(q, 0, 1, lower, logp) - p.gamma) / p.delta;
+    double z = logp && q < -700 ? farScore(q, lower) : Rf_qnorm5(q, 0, 1, lower, logp);
+    double s = (z - p.gamma) / p.delta;
     switch (p.type) {
         case JohnsonSL:
             return p.xi + p.lambda * std::exp(s);
