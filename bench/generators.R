@@ -45,11 +45,7 @@ report("Exponential variates, time per draw on 1e6", "ratios: each / rziggurat",
 draws <- list(
   "rMWC1019(n)"                  = seconds(rMWC1019(n)),
   "runif(n)"                     = seconds(runif(n)),
-  "dqrng::dqrunif(n)"            = seconds(dqrunif(n)),
-  # Where the time goes: the result vector that .C is handed and the copy
-  # of it that .C returns, without drawing.
-  "double(n) and the .C copy"    = seconds(.C("MWC1019R", double(n), 0L, 0L, 0L, NAOK = TRUE,
-                                               PACKAGE = "Velmora")[[1]]))
+  "dqrng::dqrunif(n)"            = seconds(dqrunif(n)))
 report("Uniforms, time per draw on 1e6", "ratios: each / rMWC1019",
        lapply(draws, `/`, n))
 
@@ -74,12 +70,12 @@ q <- colSums(X^2)
 sweeps <- list(
   "gibbsCoefficients"            = seconds(gibbsCoefficients(X, r, b, v, 1.5), 500),
   "same sweep in R"              = seconds(sweepR(X, r, b, v, 1.5), 500),
-  # Where the time goes: the native sweep alone, and the sums of squares
-  # that both compute in R.
-  "entry point alone (q given)"  = seconds(.Call("velm_sample_beta", m, k, X, q, b * 1, r * 1,
-                                                 v, 1.5, 0, 1, PACKAGE = "Velmora"), 500),
-  ".colSums(X * X, m, n) alone"  = seconds(.colSums(X * X, m, k), 500))
-cat(sprintf("\nGibbs sweep, m = %d, n = %d, time per sweep (ratio: R / gibbsCoefficients)\n", m, k))
+  # The specified entry point with the sums of squares given.
+  "velm_sample_beta (q given)"   = seconds(.Call("velm_sample_beta", m, k, X, q, b * 1, r * 1,
+                                                 v, 1.5, 0, 1, PACKAGE = "Velmora"), 500))
+cat(sprintf("\nGibbs sweep, m = %d, n = %d, time per sweep (ratio: each / gibbsCoefficients)\n", m, k))
 for (name in names(sweeps))
   cat(sprintf("  %-34s %9.2f us   ratio to it %6.2f\n", name, sweeps[[name]] * 1e6,
               sweeps[[name]] / sweeps[[1]]))
+cat(sprintf("  goal: gibbsCoefficients / R sweep <= 0.1; measured %.3f\n",
+            sweeps[[1]] / sweeps[[2]]))

@@ -40,10 +40,18 @@ KruskalWallisU(sizes)
   \item{sizes}{vector of group sizes.}
 }
 \details{
-  Vector arguments are recycled to the longest length. Elements with a
-  missing argument, or with \code{U} outside its range, give \code{NA}.
-  The density is a forward difference of the distribution function with
-  step 0.001. Random values are drawn by inversion, one uniform each.
+  Vector arguments are recycled to the longest length, as in
+  \code{\link{dbeta}}. Missing arguments give \code{NA}; \code{U} outside its
+  range, or \code{c} and \code{N} that are not whole numbers, give \code{NaN}
+  with a warning. Outside \eqn{[0, N - 1]} the density is 0 and the
+  distribution function 0 or 1. The density, both tails and the quantiles
+  are those of the approximating beta distribution, computed in the
+  requested tail and scale (\code{lower.tail}, \code{log.p}). For the
+  normal-scores form the variance uses the exact expected normal scores
+  (\code{\link{normOrder}}) up to 10000 observations, Blom's scores beyond.
+  The summary gives the moments, median and mode of the approximating
+  distribution in closed form. Random values are drawn by inversion, one
+  uniform each.
 }
 \value{
   \code{dKruskalWallis} gives the density, \code{pKruskalWallis} the

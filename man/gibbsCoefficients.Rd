@@ -35,6 +35,12 @@ gibbsCoefficients(X, residuals, coef, priorVar, noiseVar, minAbs = 0, weight = 1
   (\eqn{r \leftarrow r - x_i b_i}{r <- r - x_i b_i}). Later coefficients
   therefore see the new values of the earlier ones.
 
+  The sums of squares \eqn{q_i} are computed natively, in the same pass over
+  each column as \eqn{S}; the sweep works on new vectors, so the caller's
+  \code{coef} and \code{residuals} are left unchanged. Its inner products are
+  summed in an order of its own, so results agree with the same sweep written
+  in \R to rounding (about \eqn{10^{-15}}{1e-15} relative), not bit for bit.
+
   If \code{minAbs} exceeds \eqn{|b_i|}, \eqn{b_i} is set to \code{+minAbs}
   (whatever the sign of the draw); the residuals keep the value that the draw
   gave them.

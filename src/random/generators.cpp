@@ -175,16 +175,17 @@ double efix() {
     }
 }
 
-extern "C" {
+namespace {
 
-void MWC1019R(double* result, int* n, int* reseed, int* seed) {
-    if (*reseed != 0 || mwcSeeded == 0) {
-        QInit(*reseed != 0 ? static_cast<std::uint32_t>(*seed) : defaultSeed);
+// The fillers behind both the .C entry points and the R functions, which
+// hand over their own result vector (nothing is copied).
+void mwcFill(double* result, int count, bool reseed, int seed) {
+    if (reseed || mwcSeeded == 0) {
+        QInit(reseed ? static_cast<std::uint32_t>(seed) : defaultSeed);
         mwcSeeded = 1;
     }
     // The lag step over runs of consecutive state words: no wrap test per
     // step, and the index and carry stay in registers.
-    const int count = *n;
     int index = mwcIndex;
     std::uint32_t carry = mwcCarry;
     for (int j = 0; j < count;) {
@@ -207,17 +208,16 @@ void MWC1019R(double* result, int* n, int* reseed, int* seed) {
     mwcCarry = carry;
 }
 
-void ziggR(double* result, int* n, int* normal, int* reseed, int* seed) {
-    if (*reseed != 0 || zigSeeded == 0) {
-        zigset(*reseed != 0 ? static_cast<std::uint32_t>(*seed) : defaultSeed);
+void zigFill(double* result, int count, bool normal, bool reseed, int seed) {
+    if (reseed || zigSeeded == 0) {
+        zigset(reseed ? static_cast<std::uint32_t>(seed) : defaultSeed);
         zigSeeded = 1;
     }
     // The shift register and the last draw stay in locals through the loop
     // (a register instead of a store and reload per draw); the slow paths
     // and later calls see them through the file-scope state.
-    const int count = *n;
     std::uint32_t shift = shiftState;
-    if (*normal == 1) {
+    if (normal) {
         std::int32_t draw = normalDraw;
         int strip = stripIndex;
         for (int j = 0; j < count; ++j) {
@@ -261,6 +261,44 @@ void ziggR(double* result, int* n, int* normal, int* reseed, int* seed) {
     shiftState = shift;
 }
 
+// A seed as the R functions pass it: a double holding a 32-bit word, signed
+// or unsigned, or NA for -2^31.
+int readSeed(SEXP seed) {
+    double v = Rf_asReal(seed);
+    if (ISNAN(v)) return INT_MIN;
+    return v >= 2147483648.0 ? static_cast<int>(static_cast<std::int64_t>(v) - 4294967296LL)
+                             : static_cast<int>(v);
+}
+
+}  // namespace
+
+extern "C" {
+
+void MWC1019R(double* result, int* n, int* reseed, int* seed) {
+    mwcFill(result, *n, *reseed != 0, *seed);
+}
+
+void ziggR(double* result, int* n, int* normal, int* reseed, int* seed) {
+    zigFill(result, *n, *normal == 1, *reseed != 0, *seed);
+}
+
+SEXP velm_rMWC1019(SEXP n, SEXP newStart, SEXP seed) {
+    int count = velmora::readCount(n);
+    SEXP result = Rf_protect(Rf_allocVector(REALSXP, count));
+    mwcFill(REAL(result), count, Rf_asLogical(newStart) == 1, readSeed(seed));
+    Rf_unprotect(1);
+    return result;
+}
+
+SEXP velm_rziggurat(SEXP n, SEXP normal, SEXP newStart, SEXP seed) {
+    int count = velmora::readCount(n);
+    SEXP result = Rf_protect(Rf_allocVector(REALSXP, count));
+    zigFill(REAL(result), count, Rf_asLogical(normal) == 1, Rf_asLogical(newStart) == 1,
+            readSeed(seed));
+    Rf_unprotect(1);
+    return result;
+}
+
 }  // extern "C"
 
 // Registration of this family's entry points with R.
@@ -270,4 +308,6 @@ extern const R_CMethodDef generatorsCEntries[] = {
     {nullptr, nullptr, 0, nullptr}};
 
 extern const R_CallMethodDef generatorsCallEntries[] = {
+    {"rMWC1019", velmora::entry(&velm_rMWC1019), 3},
+    {"rziggurat", velmora::entry(&velm_rziggurat), 4},
     {nullptr, nullptr, 0}};

@@ -21,16 +21,25 @@ fixture <- function(m, n, seed = 11) {
   list(X = matrix(rnorm(m * n), m, n), r = rnorm(m), b = rnorm(n), v = runif(n, 0.5, 2))
 }
 
-test_that("one sweep is the R sweep exactly and moves R's stream by one draw per coefficient", {
+test_that("one sweep is the R sweep to rounding and moves R's stream by one draw per coefficient", {
+  # The R function sums in another order (and forms the sums of squares
+  # itself); the specified entry point, given colSums(X^2), sums in order and
+  # is the R sweep exactly.
   for (case in list(list(m = 3, n = 2, s = 1, c = 0, w = 1),
-                    list(m = 40, n = 7, s = 0.8, c = 0, w = 0.3))) {
+                    list(m = 40, n = 7, s = 0.8, c = 0, w = 0.3),
+                    list(m = 1001, n = 9, s = 2, c = 0, w = 1))) {
     f <- fixture(case$m, case$n)
     set.seed(99)
     got <- gibbsCoefficients(f$X, f$r, f$b, f$v, case$s, case$c, case$w)
     after <- rnorm(1)
     set.seed(99)
-    expect_identical(got, refSweep(f$X, f$r, f$b, f$v, case$s, case$c, case$w))
+    ref <- refSweep(f$X, f$r, f$b, f$v, case$s, case$c, case$w)
+    expect_equal(got, ref, tolerance = 1e-12)
     expect_identical(rnorm(1), after)
+    set.seed(99)
+    spec <- .Call("velm_sample_beta", case$m, case$n, f$X, colSums(f$X^2), f$b * 1, f$r * 1,
+                  f$v, case$s, case$c, case$w, PACKAGE = "Velmora")
+    expect_identical(spec, unname(ref))
   }
 })
 
@@ -40,10 +49,10 @@ test_that("a coefficient below minAbs becomes +minAbs while the residuals keep t
   got <- gibbsCoefficients(f$X, f$r, f$b, f$v, 1, minAbs = 50)
   expect_identical(got$coef, rep(50, 4))
   set.seed(5)
-  expect_identical(got, refSweep(f$X, f$r, f$b, f$v, 1, c = 50))
+  expect_equal(got, refSweep(f$X, f$r, f$b, f$v, 1, c = 50), tolerance = 1e-12)
   set.seed(5)
   drawn <- refSweep(f$X, f$r, f$b, f$v, 1)
-  expect_identical(got$residuals, drawn$residuals)
+  expect_equal(got$residuals, drawn$residuals, tolerance = 1e-12)
   expect_equal(got$residuals, drop(f$r + f$X %*% (f$b - drawn$coef)))
 })
 

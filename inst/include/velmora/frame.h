@@ -141,6 +141,7 @@ SEXP mapCall(SEXP const (&args)[K], const char* const (&names)[K], unsigned whol
     R_xlen_t at[K] = {};
     bool produced = false;
     const char* failure = nullptr;
+    R_xlen_t untilCheck = checkEvery > 0 ? checkEvery : -1;
     try {
         for (R_xlen_t i = 0; i < n; ++i) {
             double v[K];
@@ -166,7 +167,10 @@ SEXP mapCall(SEXP const (&args)[K], const char* const (&names)[K], unsigned whol
                 if (std::isnan(y) && !R_IsNA(y)) produced = true;
             }
             out[i] = y;
-            if (checkEvery > 0 && (i + 1) % checkEvery == 0) R_CheckUserInterrupt();
+            if (--untilCheck == 0) {
+                R_CheckUserInterrupt();
+                untilCheck = checkEvery;
+            }
         }
     } catch (const Failure& f) {
         failure = f.message;
@@ -225,6 +229,8 @@ SEXP summaryCall(SEXP const (&args)[K], const char* const (&names)[K], unsigned 
                 produced = true;
             } else if (!missing) {
                 fill(v, row);
+                for (int j = 0; j < Outputs; ++j)
+                    if (std::isnan(row[j]) && !R_IsNA(row[j])) produced = true;
             }
             for (int j = 0; j < Outputs; ++j) out[j][i] = row[j];
             R_CheckUserInterrupt();

@@ -33,8 +33,14 @@ double efix();
 extern "C" {
 void MWC1019R(double* result, int* n, int* reseed, int* seed);
 void ziggR(double* result, int* n, int* normal, int* reseed, int* seed);
+// The package's R functions (.Call).
+SEXP velm_rMWC1019(SEXP n, SEXP newStart, SEXP seed);
+SEXP velm_rziggurat(SEXP n, SEXP normal, SEXP newStart, SEXP seed);
 SEXP velm_sample_beta(SEXP m, SEXP n, SEXP X, SEXP q, SEXP b, SEXP r, SEXP v, SEXP s, SEXP c,
                       SEXP w);
+// The package's R function gibbsCoefficients (.Call).
+SEXP velm_gibbsCoefficients(SEXP X, SEXP residuals, SEXP coef, SEXP priorVar, SEXP noiseVar,
+                            SEXP minAbs, SEXP weight);
 }
 
 // This family's entry points, as registered with R.
