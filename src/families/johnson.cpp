@@ -895,26 +895,18 @@ SEXP velm_rJohnson(SEXP n, SEXP gamma, SEXP delta, SEXP xi, SEXP lambda, SEXP ty
 }
 
 SEXP velm_sJohnson(SEXP gamma, SEXP delta, SEXP xi, SEXP lambda, SEXP type) {
-    bool invalid = false;
-    SEXP result = velmora::summaryCall(
+    return velmora::summaryCall(
         {gamma, delta, xi, lambda, type}, {"gamma", "delta", "xi", "lambda", "type"}, 1u << 4,
         {"mean", "median", "mode", "variance", "third", "fourth"},
-        [&](const double* v, double* row) {
+        [](const double* v, double* row) {
             JohnsonParms p;
             double status = readCurve(v, &p);
             if (status != 0) {
-                if (!R_IsNA(status)) invalid = true;
                 for (int j = 0; j < 6; ++j) row[j] = status;
                 return;
             }
             summaryOf(p, row);
         });
-    if (invalid) {
-        Rf_protect(result);
-        Rf_warning("NaNs produced");
-        Rf_unprotect(1);
-    }
-    return result;
 }
 
 void dJohnsonR(double* x, double* gamma, double* delta, double* xi, double* lambda, int* type,
