@@ -513,11 +513,10 @@ const double kLegendreWeights[10] = {
     0.083276741576704748725, 0.06267204833410906357, 0.040601429800386941331,
     0.017614007139152118312};
 
-// 1 / (1 + exp(-a)), without overflow.
+// 1 / (1 + exp(-a)), without overflow, and without a branch on the sign.
 double logistic(double a) {
-    if (a > 0) return 1 / (1 + std::exp(-a));
-    double e = std::exp(a);
-    return e / (1 + e);
+    double e = std::exp(-std::fabs(a)), r = 1 / (1 + e);
+    return a > 0 ? r : e * r;
 }
 
 // logistic(a) - logistic(b), given d = a - b, as
@@ -693,6 +692,45 @@ double readCurve(const double* v, JohnsonParms* parms) {
     return 0;
 }
 
+// A curve as the kernels use it, with |delta / lambda| and the reciprocals
+// of lambda and delta (a product costs a fraction of a quotient).
+struct Curve {
+    JohnsonParms p;
+    double status;  // readCurve's
+    double slope;
+    double perLambda;
+    double perDelta;
+};
+
+// The curve of the last element, kept for the next: the elements of a call
+// mostly share one curve.
+struct CurveCache {
+    double key[5];
+    Curve curve;
+    bool filled;
+
+    CurveCache() : filled(false) {}
+
+    const Curve& of(const double* v) {
+        if (filled && v[0] == key[0] && v[1] == key[1] && v[2] == key[2] && v[3] == key[3] &&
+            v[4] == key[4])
+            return curve;
+        for (int k = 0; k < 5; ++k) key[k] = v[k];
+        filled = true;
+        curve.status = readCurve(v, &curve.p);
+        curve.slope = std::fabs(curve.p.delta / curve.p.lambda);
+        curve.perLambda = 1 / curve.p.lambda;
+        curve.perDelta = 1 / curve.p.delta;
+        return curve;
+    }
+};
+
+// phi(z): R's own formula where |z| < 5, and R's routine beyond.
+inline double normalDensity(double z) {
+    if (std::fabs(z) < 5) return M_1_SQRT_2PI * std::exp(-0.5 * z * z);
+    return Rf_dnorm4(z, 0, 1, 0);
+}
+
 // A value x on a curve: its normal score z and |dz/dx|. w = x - xi and the
 // scale l = lambda, both halved (half = 2) where x - xi overflows; for SB
 // also c = l - w (the complement of u = w / l, times l); for SU s =
@@ -716,7 +754,8 @@ double logRatio(double w, double l) {
 }
 
 template <bool Density>
-inline void locate(double x, const JohnsonParms& p, Point* pt) {
+inline void locate(double x, const Curve& curve, Point* pt) {
+    const JohnsonParms& p = curve.p;
     double w = x - p.xi, l = p.lambda, half = 1;
     if (std::isinf(w) && R_finite(x)) {
         w = x / 2 - p.xi / 2;
@@ -732,16 +771,19 @@ inline void locate(double x, const JohnsonParms& p, Point* pt) {
     switch (p.type) {
         case JohnsonSL:
             pt->inside = w != 0 && (w > 0) == (l > 0);
-            t = pt->inside ? logRatio(w, l) : R_NegInf;
+            t = pt->inside ? (half == 1 ? logRatio(w * curve.perLambda, 1) : logRatio(w, l))
+                           : R_NegInf;
             if (Density) pt->factor = std::fabs(p.delta / w) / half;
             break;
         case JohnsonSU: {
-            double u = w / l, a = std::fabs(u);
+            double u = half == 1 ? w * curve.perLambda : w / l, a = std::fabs(u);
             if (a <= 1e150) {
+                // sign(u) ln(|u| + s): only its absolute error matters for z
+                // near 0 (Phi and phi are flat there), and that is rounding.
                 double s = std::sqrt(u * u + 1);
                 pt->s = s;
-                t = arcsinh(u, s);
-                if (Density) pt->factor = std::fabs(p.delta / (p.lambda * s));
+                t = std::copysign(std::log(a + s), u);
+                if (Density) pt->factor = curve.slope / s;
             } else {
                 // sqrt(u^2 + 1) = |u| and asinh u = sign(u) (ln 2 + ln |u|).
                 pt->s = a;
@@ -762,8 +804,8 @@ inline void locate(double x, const JohnsonParms& p, Point* pt) {
             break;
         }
         default:
-            t = w / l;
-            if (Density) pt->factor = std::fabs(p.delta / p.lambda);
+            t = half == 1 ? w * curve.perLambda : w / l;
+            if (Density) pt->factor = curve.slope;
     }
     pt->z = p.gamma + p.delta * t;
 }
@@ -785,37 +827,48 @@ double logFactor(const Point& pt, const JohnsonParms& p) {
     }
 }
 
-double densityKernel(const double* v, bool giveLog) {
-    JohnsonParms p;
-    double status = readCurve(v + 1, &p);
-    if (status != 0) return status;
+double densityKernel(double x, const Curve& curve, bool giveLog) {
+    if (curve.status != 0) return curve.status;
     Point pt;
-    locate<true>(v[0], p, &pt);
+    locate<true>(x, curve, &pt);
     if (!pt.inside || std::isinf(pt.z)) return giveLog ? R_NegInf : 0;
     if (!giveLog) {
-        double d = Rf_dnorm4(pt.z, 0, 1, 0) * pt.factor;
+        double d = normalDensity(pt.z) * pt.factor;
         if (representable(d)) return d;
     }
-    double f = representable(pt.factor) ? std::log(pt.factor) : logFactor(pt, p);
+    double f = representable(pt.factor) ? std::log(pt.factor) : logFactor(pt, curve.p);
     double logd = Rf_dnorm4(pt.z, 0, 1, 1) + f;
     return giveLog ? logd : std::exp(logd);
 }
 
-double probabilityKernel(const double* v, bool lower, bool logp) {
-    JohnsonParms p;
-    double status = readCurve(v + 1, &p);
-    if (status != 0) return status;
+// Phi(z) straight from R's two-tail routine, as Rf_pnorm5 computes it for
+// finite z (without its checks and its division by sigma).
+double probabilityKernel(double x, const Curve& curve, bool lower, bool logp) {
+    if (curve.status != 0) return curve.status;
     Point pt;
-    locate<false>(v[0], p, &pt);
-    return Rf_pnorm5(pt.z, 0, 1, lower, logp);
+    locate<false>(x, curve, &pt);
+    double z = pt.z;
+    if (std::isinf(z)) {
+        bool one = (z > 0) == lower;
+        return logp ? (one ? 0 : R_NegInf) : (one ? 1 : 0);
+    }
+    double cum, ccum;
+    Rf_pnorm_both(z, &cum, &ccum, lower ? 0 : 1, logp);
+    return lower ? cum : ccum;
 }
 
-// sinh v by one exponential where that keeps full accuracy.
+// sinh v: its Taylor series to v^15 where |v| < 0.5 (the next term is below
+// 1e-19 relative), one exponential up to 700, the library's sinh beyond.
+// Both are formed and one is chosen, which costs less than a branch that the
+// processor cannot predict.
 double hyperbolicSine(double v) {
     double a = std::fabs(v);
-    if (a < 0.5 || a > 700) return std::sinh(v);
-    double e = std::exp(v);
-    return (e - 1 / e) / 2;
+    if (a > 700) return std::sinh(v);
+    double s = a * a;
+    double series = a + a * s * (1.0 / 6 + s * (1.0 / 120 + s * (1.0 / 5040 + s * (1.0 / 362880 +
+                    s * (1.0 / 39916800 + s * (1.0 / 6227020800 + s * (1.0 / 1307674368000)))))));
+    double e = std::exp(a), exponential = (e - 1 / e) / 2;
+    return std::copysign(a < 0.5 ? series : exponential, v);
 }
 
 // The normal score with log tail probability target < -700, by two Newton
@@ -830,14 +883,12 @@ double farScore(double target, bool lower) {
     return lower ? y : -y;
 }
 
-double quantileKernel(const double* v, bool lower, bool logp) {
-    JohnsonParms p;
-    double status = readCurve(v + 1, &p);
-    if (status != 0) return status;
-    double q = v[0];
+double quantileKernel(double q, const Curve& curve, bool lower, bool logp) {
+    if (curve.status != 0) return curve.status;
+    const JohnsonParms& p = curve.p;
     if (logp ? !(q <= 0) : !(q >= 0 && q <= 1)) return R_NaN;
     double z = logp && q < -700 ? farScore(q, lower) : Rf_qnorm5(q, 0, 1, lower, logp);
-    double s = (z - p.gamma) / p.delta;
+    double s = (z - p.gamma) * curve.perDelta;
     switch (p.type) {
         case JohnsonSL:
             return p.xi + p.lambda * std::exp(s);
@@ -856,25 +907,34 @@ extern "C" {
 
 SEXP velm_dJohnson(SEXP x, SEXP gamma, SEXP delta, SEXP xi, SEXP lambda, SEXP type, SEXP log) {
     bool giveLog = velmora::readFlag(log);
+    CurveCache cache;
     return velmora::mapCall({x, gamma, delta, xi, lambda, type},
                             {"x", "gamma", "delta", "xi", "lambda", "type"}, 1u << 5,
-                            [=](const double* v) { return densityKernel(v, giveLog); });
+                            [&](const double* v) {
+                                return densityKernel(v[0], cache.of(v + 1), giveLog);
+                            });
 }
 
 SEXP velm_pJohnson(SEXP q, SEXP gamma, SEXP delta, SEXP xi, SEXP lambda, SEXP type,
                    SEXP lowerTail, SEXP logP) {
     bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
+    CurveCache cache;
     return velmora::mapCall({q, gamma, delta, xi, lambda, type},
                             {"q", "gamma", "delta", "xi", "lambda", "type"}, 1u << 5,
-                            [=](const double* v) { return probabilityKernel(v, lower, logp); });
+                            [&](const double* v) {
+                                return probabilityKernel(v[0], cache.of(v + 1), lower, logp);
+                            });
 }
 
 SEXP velm_qJohnson(SEXP p, SEXP gamma, SEXP delta, SEXP xi, SEXP lambda, SEXP type,
                    SEXP lowerTail, SEXP logP) {
     bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
+    CurveCache cache;
     return velmora::mapCall({p, gamma, delta, xi, lambda, type},
                             {"p", "gamma", "delta", "xi", "lambda", "type"}, 1u << 5,
-                            [=](const double* v) { return quantileKernel(v, lower, logp); });
+                            [&](const double* v) {
+                                return quantileKernel(v[0], cache.of(v + 1), lower, logp);
+                            });
 }
 
 // A set whose parameters are invalid gives NaN variates (with the warning)
