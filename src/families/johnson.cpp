@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include <R.h>
 #include <Rmath.h>
@@ -513,10 +515,24 @@ const double kLegendreWeights[10] = {
     0.083276741576704748725, 0.06267204833410906357, 0.040601429800386941331,
     0.017614007139152118312};
 
-// 1 / (1 + exp(-a)), without overflow, and without a branch on the sign.
+// c ? x : y by masking the bits, never by a branch: the kernels choose
+// between two formulas by the sign or size of a value that varies at
+// random from element to element, which the processor cannot predict.
+inline double choose(bool c, double x, double y) {
+    std::uint64_t a, b, mask = -static_cast<std::uint64_t>(c);
+    std::memcpy(&a, &x, sizeof a);
+    std::memcpy(&b, &y, sizeof b);
+    a = (a & mask) | (b & ~mask);
+    double r;
+    std::memcpy(&r, &a, sizeof r);
+    return r;
+}
+
+// 1 / (1 + exp(-a)) as r = 1 / (1 + e), e = exp(-|a|), times e for a <= 0:
+// no overflow.
 double logistic(double a) {
     double e = std::exp(-std::fabs(a)), r = 1 / (1 + e);
-    return a > 0 ? r : e * r;
+    return choose(a > 0, r, e * r);
 }
 
 // logistic(a) - logistic(b), given d = a - b, as
@@ -795,12 +811,14 @@ inline void locate(double x, const Curve& curve, Point* pt) {
             break;
         }
         case JohnsonSB: {
+            // u = w / l > 0 and 1 - u = c / l > 0, by signs.
             double c = l - w;
             pt->c = c;
-            bool above = w / l > 0, below = c / l > 0;
+            bool positive = l > 0;
+            bool above = w != 0 && (w > 0) == positive, below = c != 0 && (c > 0) == positive;
             pt->inside = above && below;
             t = pt->inside ? logRatio(w, c) : (above ? R_PosInf : R_NegInf);
-            if (Density) pt->factor = std::fabs((p.delta / w) * (l / c)) / half;
+            if (Density) pt->factor = std::fabs(p.delta * l / (w * c)) / half;
             break;
         }
         default:
@@ -843,11 +861,7 @@ double densityKernel(double x, const Curve& curve, bool giveLog) {
 
 // Phi(z) straight from R's two-tail routine, as Rf_pnorm5 computes it for
 // finite z (without its checks and its division by sigma).
-double probabilityKernel(double x, const Curve& curve, bool lower, bool logp) {
-    if (curve.status != 0) return curve.status;
-    Point pt;
-    locate<false>(x, curve, &pt);
-    double z = pt.z;
+double normalTail(double z, bool lower, bool logp) {
     if (std::isinf(z)) {
         bool one = (z > 0) == lower;
         return logp ? (one ? 0 : R_NegInf) : (one ? 1 : 0);
@@ -855,6 +869,17 @@ double probabilityKernel(double x, const Curve& curve, bool lower, bool logp) {
     double cum, ccum;
     Rf_pnorm_both(z, &cum, &ccum, lower ? 0 : 1, logp);
     return lower ? cum : ccum;
+}
+
+double scoreOf(double x, const Curve& curve) {
+    Point pt;
+    locate<false>(x, curve, &pt);
+    return pt.z;
+}
+
+double probabilityKernel(double x, const Curve& curve, bool lower, bool logp) {
+    if (curve.status != 0) return curve.status;
+    return normalTail(scoreOf(x, curve), lower, logp);
 }
 
 // sinh v: its Taylor series to v^15 where |v| < 0.5 (the next term is below
@@ -868,7 +893,7 @@ double hyperbolicSine(double v) {
     double series = a + a * s * (1.0 / 6 + s * (1.0 / 120 + s * (1.0 / 5040 + s * (1.0 / 362880 +
                     s * (1.0 / 39916800 + s * (1.0 / 6227020800 + s * (1.0 / 1307674368000)))))));
     double e = std::exp(a), exponential = (e - 1 / e) / 2;
-    return std::copysign(a < 0.5 ? series : exponential, v);
+    return std::copysign(choose(a >= 0.5, exponential, series), v);
 }
 
 // The normal score with log tail probability target < -700, by two Newton
@@ -883,12 +908,17 @@ double farScore(double target, bool lower) {
     return lower ? y : -y;
 }
 
-double quantileKernel(double q, const Curve& curve, bool lower, bool logp) {
-    if (curve.status != 0) return curve.status;
-    const JohnsonParms& p = curve.p;
+// (z - gamma) / delta for the normal score z of the probability q as given;
+// NaN for q outside [0, 1] (or above 0 on the log scale).
+double standardScore(double q, const Curve& curve, bool lower, bool logp) {
     if (logp ? !(q <= 0) : !(q >= 0 && q <= 1)) return R_NaN;
     double z = logp && q < -700 ? farScore(q, lower) : Rf_qnorm5(q, 0, 1, lower, logp);
-    double s = (z - p.gamma) * curve.perDelta;
+    return (z - curve.p.gamma) * curve.perDelta;
+}
+
+// x = xi + lambda g^-1(s).
+double valueOf(double s, const Curve& curve) {
+    const JohnsonParms& p = curve.p;
     switch (p.type) {
         case JohnsonSL:
             return p.xi + p.lambda * std::exp(s);
@@ -901,40 +931,125 @@ double quantileKernel(double q, const Curve& curve, bool lower, bool logp) {
     }
 }
 
+double quantileKernel(double q, const Curve& curve, bool lower, bool logp) {
+    if (curve.status != 0) return curve.status;
+    return valueOf(standardScore(q, curve, lower, logp), curve);
+}
+
+// An element-wise R function: mapCall over the value and the five curve
+// arguments. Where each curve argument is a single number (the usual call),
+// the curve is prepared once and the kernel reads only the value.
+template <class Kernel>
+SEXP onCurves(SEXP value, const char* name, SEXP gamma, SEXP delta, SEXP xi, SEXP lambda,
+              SEXP type, Kernel kernel) {
+    SEXP const args[6] = {value, gamma, delta, xi, lambda, type};
+    const char* const names[6] = {name, "gamma", "delta", "xi", "lambda", "type"};
+    bool single = true;
+    for (int k = 1; k < 6; ++k) {
+        int t = TYPEOF(args[k]);
+        if (XLENGTH(args[k]) != 1 || Rf_isFactor(args[k]) ||
+            !(t == REALSXP || t == INTSXP || t == LGLSXP))
+            single = false;
+    }
+    if (single) {
+        double v[5];
+        for (int k = 0; k < 5; ++k) v[k] = Rf_asReal(args[k + 1]);
+        CurveCache once;
+        const Curve curve = once.of(v);
+        return velmora::mapCall(args, names, 1u << 5,
+                                [&](const double* w) { return kernel(w[0], curve); });
+    }
+    CurveCache cache;
+    return velmora::mapCall(args, names, 1u << 5,
+                            [&](const double* w) { return kernel(w[0], cache.of(w + 1)); });
+}
+
+// The curve of single-number curve arguments that make a usable curve with a
+// whole type code, for a value argument of doubles.
+bool singleCurve(SEXP value, SEXP const (&params)[5], Curve* curve) {
+    if (TYPEOF(value) != REALSXP) return false;
+    double v[5];
+    for (int k = 0; k < 5; ++k) {
+        int t = TYPEOF(params[k]);
+        if (XLENGTH(params[k]) != 1 || Rf_isFactor(params[k]) ||
+            !(t == REALSXP || t == INTSXP || t == LGLSXP))
+            return false;
+        v[k] = Rf_asReal(params[k]);
+    }
+    if (v[4] != std::trunc(v[4])) return false;
+    CurveCache once;
+    *curve = once.of(v);
+    return curve->status == 0;
+}
+
+// One curve: first(x) for every element in a pass of its own (NA and NaN
+// kept), then finish over those values through the frame, which gives the
+// result its attributes and domain rules. The tail and quantile routines
+// branch on their argument at random from element to element; with the
+// argument already in memory a mispredicted branch is found out at once,
+// not after the chain of operations that forms it. A NaN from first (a
+// probability outside [0, 1]) gives the warning.
+template <class First, class Finish>
+SEXP inTwoPasses(SEXP value, const char* name, SEXP const (&params)[5], First first,
+                 Finish finish) {
+    R_xlen_t n = XLENGTH(value);
+    SEXP middle = Rf_protect(Rf_allocVector(REALSXP, n));
+    const double* x = REAL(value);
+    double* out = REAL(middle);
+    bool produced = false;
+    for (R_xlen_t i = 0; i < n; ++i) {
+        if (std::isnan(x[i])) {
+            out[i] = x[i];
+        } else {
+            out[i] = first(x[i]);
+            if (std::isnan(out[i])) produced = true;
+        }
+        if ((i & 0xffff) == 0xffff) R_CheckUserInterrupt();
+    }
+    DUPLICATE_ATTRIB(middle, value);
+    SEXP result = Rf_protect(onCurves(middle, name, params[0], params[1], params[2], params[3],
+                                      params[4], [&](double m, const Curve&) { return finish(m); }));
+    if (produced) Rf_warning("NaNs produced");
+    Rf_unprotect(2);
+    return result;
+}
+
 }  // namespace
 
 extern "C" {
 
 SEXP velm_dJohnson(SEXP x, SEXP gamma, SEXP delta, SEXP xi, SEXP lambda, SEXP type, SEXP log) {
     bool giveLog = velmora::readFlag(log);
-    CurveCache cache;
-    return velmora::mapCall({x, gamma, delta, xi, lambda, type},
-                            {"x", "gamma", "delta", "xi", "lambda", "type"}, 1u << 5,
-                            [&](const double* v) {
-                                return densityKernel(v[0], cache.of(v + 1), giveLog);
-                            });
+    return onCurves(x, "x", gamma, delta, xi, lambda, type,
+                    [=](double v, const Curve& c) { return densityKernel(v, c, giveLog); });
 }
 
 SEXP velm_pJohnson(SEXP q, SEXP gamma, SEXP delta, SEXP xi, SEXP lambda, SEXP type,
                    SEXP lowerTail, SEXP logP) {
     bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
-    CurveCache cache;
-    return velmora::mapCall({q, gamma, delta, xi, lambda, type},
-                            {"q", "gamma", "delta", "xi", "lambda", "type"}, 1u << 5,
-                            [&](const double* v) {
-                                return probabilityKernel(v[0], cache.of(v + 1), lower, logp);
-                            });
+    SEXP const params[5] = {gamma, delta, xi, lambda, type};
+    Curve curve;
+    if (singleCurve(q, params, &curve))
+        return inTwoPasses(
+            q, "q", params, [&](double x) { return scoreOf(x, curve); },
+            [=](double z) { return normalTail(z, lower, logp); });
+    return onCurves(q, "q", gamma, delta, xi, lambda, type, [=](double v, const Curve& c) {
+        return probabilityKernel(v, c, lower, logp);
+    });
 }
 
 SEXP velm_qJohnson(SEXP p, SEXP gamma, SEXP delta, SEXP xi, SEXP lambda, SEXP type,
                    SEXP lowerTail, SEXP logP) {
     bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
-    CurveCache cache;
-    return velmora::mapCall({p, gamma, delta, xi, lambda, type},
-                            {"p", "gamma", "delta", "xi", "lambda", "type"}, 1u << 5,
-                            [&](const double* v) {
-                                return quantileKernel(v[0], cache.of(v + 1), lower, logp);
-                            });
+    SEXP const params[5] = {gamma, delta, xi, lambda, type};
+    Curve curve;
+    if (singleCurve(p, params, &curve))
+        return inTwoPasses(
+            p, "p", params, [&](double q) { return standardScore(q, curve, lower, logp); },
+            [&](double s) { return valueOf(s, curve); });
+    return onCurves(p, "p", gamma, delta, xi, lambda, type, [=](double v, const Curve& c) {
+        return quantileKernel(v, c, lower, logp);
+    });
 }
 
 // A set whose parameters are invalid gives NaN variates (with the warning)

@@ -537,6 +537,19 @@ test_that("flags, attributes, recycling and zero length follow base R", {
   expect_identical(nrow(sJohnson(several[0, ])), 0L)
   # Integers and logicals are numbers.
   expect_identical(pJohnson(2L, su), pJohnson(2, su))
+  # One curve (the values first transformed in a pass of their own) and the
+  # same curve recycled element by element give the same values.
+  for (p in list(su, curve(0.4, 0.9, 1, 5, "SB"), curve(0.8, 1.2, 3, 2, "SL"), curve(0.3, 1.7, -1, 2, "SN"))) {
+    twice <- as.data.frame(p)[c(1, 1), ]
+    y <- c(-50, 1.5, 3.2, NA, 5.9, NaN, 20)
+    pr <- c(1e-300, 0.2, NA, 0.7, NaN, 1)
+    expect_identical(pJohnson(y, p), pJohnson(y, twice), info = p$type)
+    expect_identical(pJohnson(y, p, lower.tail = FALSE, log.p = TRUE),
+                     pJohnson(y, twice, lower.tail = FALSE, log.p = TRUE), info = p$type)
+    expect_identical(qJohnson(pr, p), qJohnson(pr, twice), info = p$type)
+    expect_identical(qJohnson(log(pr), p, log.p = TRUE), qJohnson(log(pr), twice, log.p = TRUE))
+    expect_identical(dJohnson(y, p, log = TRUE), dJohnson(y, twice, log = TRUE), info = p$type)
+  }
   # Several curves in one summary, one row each.
   s <- sJohnson(several)
   expect_identical(s$type, c("SN", "SU"))
