@@ -133,6 +133,9 @@ test_that("the native functions stop with their fixed messages", {
                  1 + 3 * (qnorm(c(0.1, 0.6)) - 0.2) / 2)
   }
   expect_equal(johnsonC("pJohnsonR", 0.5, 0, 1, 0, 1, 4), 0.5)
+  # The density where u^2 overflows (once 0): sqrt(u^2 + 1) is |u| there.
+  expect_equal(johnsonC("dJohnsonR", c(-5.750526176010367e177, 1e300), 0.5, 0.05, 0, 1, 3),
+               c(4.80038538489891e-267, dJohnson(1e300, curve(0.5, 0.05, 0, 1, "SU"))), tolerance = 1e-13)
   # The upper tail is the complement of the lower tail, element by element.
   x <- c(-3, 0, 1.2, 9)
   expect_equal(johnsonC("uJohnsonR", x, 0.3, 1.1, 0.5, 2, 3) + johnsonC("pJohnsonR", x, 0.3, 1.1, 0.5, 2, 3),
