@@ -69,6 +69,19 @@ sPearson(N, rho = 0)
   median, mode, variance, third and fourth central moments, skewness and
   excess kurtosis.
 }
+\references{
+  Fisher, R. A. (1915). Frequency distribution of the values of the
+  correlation coefficient in samples from an indefinitely large population.
+  \emph{Biometrika}, \bold{10}, 507--521.
+
+  Hotelling, H. (1953). New light on the correlation coefficient and its
+  transforms. \emph{Journal of the Royal Statistical Society B}, \bold{15},
+  193--232.
+}
+\seealso{
+  \code{\link{PearsonTest}} for the test and interval on data,
+  \code{\link{cor.test}}, \code{\link{cor}}.
+}
 \examples{
 dPearson(c(-0.5, 0, 0.5), N = 10, rho = 0.3)
 pPearson(0.632, 10, lower.tail = FALSE)
@@ -77,5 +90,10 @@ qPearson(0.95, 20, rho = 0.5)
 set.seed(1)
 rPearson(5, 10, 0.5)
 sPearson(c(10, 50), c(0.5, 0.9))
+
+## From data: is the correlation of speed and stopping distance of 50 cars
+## above 0.6? The exact one-sided p-value:
+r <- cor(cars$speed, cars$dist)
+pPearson(r, N = 50, rho = 0.6, lower.tail = FALSE)
 }
 \keyword{distribution}

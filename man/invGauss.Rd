@@ -61,6 +61,14 @@ rinvGauss(n, mean, shape)
   Michael, J. R., Schucany, W. R. and Haas, R. W. (1976). Generating random
   variates using transformations with multiple roots. \emph{The American
   Statistician} \bold{30}, 88--90.
+
+  Chhikara, R. S. and Folks, J. L. (1989). \emph{The Inverse Gaussian
+  Distribution: Theory, Methodology, and Applications}. New York: Marcel
+  Dekker.
+}
+\seealso{
+  \code{dinvgauss} in package \pkg{statmod}, \code{\link{dnorm}},
+  \code{\link{Velmora}}.
 }
 \examples{
 dinvGauss(c(0.5, 1, 2), mean = 1, shape = 3)
@@ -69,5 +77,13 @@ qinvGauss(c(1e-6, 0.5, 1 - 1e-6), 5, 20)
 qinvGauss(c(0, 1), 1, 1)
 set.seed(1)
 rinvGauss(5, mean = c(1, 10), shape = 2)
+
+## From data: maximum-likelihood fit to the waiting times of Old Faithful,
+## then the fitted probability of a wait over 90 minutes.
+w <- faithful$waiting
+mu <- mean(w); lambda <- length(w) / sum(1 / w - 1 / mu)
+pinvGauss(90, mu, lambda, lower.tail = FALSE)
+curve(dinvGauss(x, 1, 0.5), 0, 3, ylab = "density")
+for (shape in c(1, 3, 10)) curve(dinvGauss(x, 1, shape), add = TRUE, lty = 2)
 }
 \keyword{distribution}

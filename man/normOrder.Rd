@@ -24,8 +24,25 @@ normOrder(N)
   warning that the values may be inaccurate (its error is of the order of
   \eqn{10^{-4}}{1e-4}).
 }
+\references{
+  Royston, J. P. (1982). Algorithm AS 177: Expected normal order statistics
+  (exact and approximate). \emph{Applied Statistics}, \bold{31}, 161--165.
+
+  Blom, G. (1958). \emph{Statistical Estimates and Transformed
+  Beta-Variables}. New York: Wiley.
+}
+\seealso{
+  \code{\link{qnorm}}, \code{\link{ppoints}}, \code{\link{KruskalWallisTest}}
+  (normal scores).
+}
 \examples{
 normOrder(10)
 normOrder(5)
+
+## A normal probability plot of the heights of 15 women against their
+## expected normal scores:
+plot(normOrder(15), sort(women$height), xlab = "expected normal score",
+     ylab = "height")
+cor(normOrder(15), sort(women$height))
 }
 \keyword{distribution}

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include <R.h>
+#define R_NO_REMAP
+#include <Rinternals.h>
 #include <Rmath.h>
 
 #include "velmora/velmora.h"
@@ -185,32 +187,139 @@ double xcorrelation(double p, double rho, int N) {
     return NewtonRoot(r0, 0, xcorrelationCallback, fcorrelationCallback, 3e-8);
 }
 
-// Each variate is the correlation of N simulated pairs, with means and sums
-// of squares and products updated in one pass (Welford's method).
+namespace {
+
+// Pairs of a variate held at a time: larger samples are drawn in blocks.
+const int kPairBlock = 1 << 17;
+// Normal deviates drawn between two checks for an interrupt, at most.
+const long long kDrawsPerCheck = 1LL << 20;
+
+// Means, sums of squares and of products of the pairs so far, updated one
+// pair at a time (Welford's method).
+struct PairSums {
+    double xbar, ybar, Sxx, Syy, Sxy;
+    int count;
+};
+
+// Adds m pairs: x the standard normals, e the normals of sd sqrt(1 - rho^2)
+// that make y = rho x + e.
+void addPairs(PairSums& s, const double* x, const double* e, int m, double rho) {
+    for (int i = 0; i < m; ++i) {
+        double y = rho * x[i] + e[i];
+        int j = ++s.count;
+        double dy = y - s.ybar;
+        s.ybar += dy / j;
+        s.Syy += dy * (y - s.ybar);
+        double dx = x[i] - s.xbar;
+        s.xbar += dx / j;
+        s.Sxx += dx * (x[i] - s.xbar);
+        s.Sxy += dy * (x[i] - s.xbar);
+    }
+}
+
+SEXP seedVector() { return Rf_findVarInFrame(R_GlobalEnv, Rf_install(".Random.seed")); }
+
+// Whether .Random.seed holds all of the state behind R's normal deviates, so
+// that writing back a copy replays them: not for a user-supplied uniform or
+// normal generator, nor for Box-Muller, which keeps a second deviate aside.
+// The kinds are coded as .Random.seed[1] documents.
+bool replayable(SEXP seed) {
+    if (TYPEOF(seed) != INTSXP || XLENGTH(seed) < 1) return false;
+    int code = INTEGER(seed)[0], uniform = code % 100, normal = code % 10000 / 100;
+    return uniform != 5 && normal != 2 && normal != 3;
+}
+
+// A copy of .Random.seed: a place in R's stream to come back to.
+struct StreamMark {
+    int* seed;
+    int length;
+};
+
+void markStream(StreamMark& m) {
+    const int* seed = INTEGER(seedVector());
+    for (int i = 0; i < m.length; ++i) m.seed[i] = seed[i];
+}
+
+// Back to the marked place; the next GetRNGstate reads it.
+void resumeStream(const StreamMark& m) {
+    SEXP seed = PROTECT(Rf_allocVector(INTSXP, m.length));
+    for (int i = 0; i < m.length; ++i) INTEGER(seed)[i] = m.seed[i];
+    Rf_defineVar(Rf_install(".Random.seed"), seed, R_GlobalEnv);
+    UNPROTECT(1);
+}
+
+}  // namespace
+
+// Each variate is the correlation of N simulated pairs: N standard normals
+// x, then N normals e of sd sqrt(1 - rho^2), y = rho x + e. Up to kPairBlock
+// pairs are held at once. For larger N the x and e streams are read block
+// by block, alternately, by returning to a copy of R's generator state: one
+// pass over the x normals finds where the e normals start, then each block
+// of x normals is drawn again beside its block of e normals. The stream
+// consumed and left behind, and every operation on the pairs, are those of
+// holding all N pairs, at the cost of N more normal deviates per variate.
+// Blocks, and runs of smaller variates, check for an interrupt. Where R's
+// state cannot be replayed (user-supplied generators, Box-Muller) the N
+// pairs are held at once.
 void rcorrelation(double* buffer, int N, double rho, int n) {
     if (!validParameters(rho, N)) {
         for (int k = 0; k < n; ++k) buffer[k] = R_NaReal;
         return;
     }
-    double* x = reinterpret_cast<double*>(S_alloc(N, sizeof(double)));
-    double* y = reinterpret_cast<double*>(S_alloc(N, sizeof(double)));
-    double sd = std::sqrt((1 - rho) * (1 + rho));
-    for (int k = 0; k < n; ++k) {
-        rgauss(x, N, 0, 1);
-        rgauss(y, N, 0, sd);
-        for (int j = 0; j < N; ++j) y[j] = rho * x[j] + y[j];
-        double xbar = 0, ybar = 0, Sxx = 0, Syy = 0, Sxy = 0;
-        for (int j = 1; j <= N; ++j) {
-            double dy = y[j - 1] - ybar;
-            ybar += dy / j;
-            Syy += dy * (y[j - 1] - ybar);
-            double dx = x[j - 1] - xbar;
-            xbar += dx / j;
-            Sxx += dx * (x[j - 1] - xbar);
-            Sxy += dy * (x[j - 1] - xbar);
+    const void* vmax = vmaxget();
+    int block = N;
+    StreamMark xMark = {nullptr, 0}, eMark = {nullptr, 0};
+    if (N > kPairBlock && n > 0) {
+        // Makes .Random.seed current (and seeds R's generator if it has not been).
+        GetRNGstate();
+        PutRNGstate();
+        SEXP seed = seedVector();
+        if (replayable(seed)) {
+            block = kPairBlock;
+            xMark.length = eMark.length = LENGTH(seed);
+            xMark.seed = reinterpret_cast<int*>(R_alloc(xMark.length, sizeof(int)));
+            eMark.seed = reinterpret_cast<int*>(R_alloc(eMark.length, sizeof(int)));
         }
-        buffer[k] = Sxy / std::sqrt(Syy * Sxx);
     }
+    double* x = reinterpret_cast<double*>(S_alloc(block, sizeof(double)));
+    double* e = reinterpret_cast<double*>(S_alloc(block, sizeof(double)));
+    double sd = std::sqrt((1 - rho) * (1 + rho));
+    long long sinceCheck = 0;
+    for (int k = 0; k < n; ++k) {
+        PairSums s = {0, 0, 0, 0, 0, 0};
+        if (block == N) {
+            rgauss(x, N, 0, 1);
+            rgauss(e, N, 0, sd);
+            addPairs(s, x, e, N, rho);
+            sinceCheck += 2LL * N;
+            if (sinceCheck >= kDrawsPerCheck) {
+                sinceCheck = 0;
+                R_CheckUserInterrupt();
+            }
+        } else {
+            rgauss(x, block, 0, 1);
+            markStream(xMark);
+            for (int done = block; done < N; done += block) {
+                rgauss(e, N - done < block ? N - done : block, 0, 1);
+                R_CheckUserInterrupt();
+            }
+            for (int done = 0; done < N; done += block) {
+                int m = N - done < block ? N - done : block;
+                if (done > 0) {
+                    resumeStream(xMark);
+                    rgauss(x, m, 0, 1);
+                    markStream(xMark);
+                    resumeStream(eMark);
+                }
+                rgauss(e, m, 0, sd);
+                markStream(eMark);
+                addPairs(s, x, e, m, rho);
+                R_CheckUserInterrupt();
+            }
+        }
+        buffer[k] = s.Sxy / std::sqrt(s.Syy * s.Sxx);
+    }
+    vmaxset(vmax);
 }
 
 extern "C" {

@@ -167,7 +167,7 @@ test_that("each variate is one normal deviate of R's stream, transformed", {
 
 test_that("quantile fits return the curve the five quantiles come from", {
   fit <- JohnsonQuantileFit(10 + 2 * scores)
-  expect_equal(fit, curve(0, 1, 10, 2, "SN"))
+  expect_equal(coef(fit), curve(0, 1, 10, 2, "SN"))
   for (p in list(curve(0.5, 1.3, 2, 3, "SU"), curve(-0.7, 2, -1, 0.5, "SU"),
                  curve(0.4, 0.9, 1, 5, "SB"), curve(-0.3, 1.5, 0, 1, "SB"))) {
     fit <- JohnsonQuantileFit(quantilesOf(p))
@@ -176,7 +176,7 @@ test_that("quantile fits return the curve the five quantiles come from", {
   }
   # SL: gamma is fixed at 0 and lambda absorbs exp(-gamma / delta).
   fit <- JohnsonQuantileFit(quantilesOf(curve(0.8, 1.2, 3, 2, "SL")))
-  expect_equal(fit, curve(0, 1.2, 3, 2 * exp(-0.8 / 1.2), "SL"), tolerance = 1e-9)
+  expect_equal(coef(fit), curve(0, 1.2, 3, 2 * exp(-0.8 / 1.2), "SL"), tolerance = 1e-9)
   # Quantiles in increasing order fit the upper tail.
   q <- quantilesOf(curve(0.5, 1.3, 2, 3, "SU"))
   fit <- JohnsonQuantileFit(rev(q))
@@ -215,14 +215,14 @@ momentsOf <- function(p) {
 }
 
 test_that("moment fits choose the type and reproduce the given moments", {
-  expect_equal(JohnsonMomentFit(10, 2, 0, 0), curve(0, 1, 10, 2, "SN"))
-  expect_equal(JohnsonMomentFit(10, 2, 0.05, 0.05), curve(0, 1, 10, 2, "SN"))
+  expect_equal(coef(JohnsonMomentFit(10, 2, 0, 0)), curve(0, 1, 10, 2, "SN"))
+  expect_equal(coef(JohnsonMomentFit(10, 2, 0.05, 0.05)), curve(0, 1, 10, 2, "SN"))
   # b2 - 3 is slightly above 0.1 in double arithmetic: the lognormal line.
   expect_equal(JohnsonMomentFit(0, 1, 0.1, 0.1)$type, "SL")
   e <- exp(1)
   lognormal <- c(sqrt(e), sqrt(e * (e - 1)), (e + 2) * sqrt(e - 1), e^4 + 2 * e^3 + 3 * e^2 - 6)
   fit <- do.call(JohnsonMomentFit, as.list(lognormal))
-  expect_equal(fit, curve(0, 1, 0, 1, "SL"), tolerance = 1e-9)
+  expect_equal(coef(fit), curve(0, 1, 0, 1, "SL"), tolerance = 1e-9)
   su <- JohnsonMomentFit(0, 1, 0, 1)
   expect_equal(c(su$type, su$gamma, su$xi), c("SU", "0", "0"))
   sb <- JohnsonMomentFit(0, 1, 0, -0.5)
@@ -292,13 +292,14 @@ test_that("sample fits use the quantiles at the five scores or the sample moment
   set.seed(5)
   x <- rJohnson(5000, curve(0.5, 1.3, 2, 3, "SU"))
   fit <- JohnsonFit(x)
-  expect_equal(fit, JohnsonQuantileFit(quantile(x, pnorm(scores), names = FALSE)))
+  expect_equal(coef(fit), coef(JohnsonQuantileFit(quantile(x, pnorm(scores), names = FALSE))))
   expect_equal(fit$type, "SU")
   d <- x - mean(x)
   byMoments <- JohnsonFit(x, "moments")
-  expect_equal(byMoments, JohnsonMomentFit(mean(x), sd(x), mean(d^3) / mean(d^2)^1.5,
-                                           mean(d^4) / mean(d^2)^2 - 3))
-  expect_equal(JohnsonFit(c(x, NA))$type, NA_character_)
+  expect_equal(coef(byMoments), coef(JohnsonMomentFit(mean(x), sd(x), mean(d^3) / mean(d^2)^1.5,
+                                           mean(d^4) / mean(d^2)^2 - 3)))
+  expect_error(JohnsonFit(c(x, NA)), "na.rm")
+  expect_equal(coef(JohnsonFit(c(x, NA), na.rm = TRUE)), coef(fit))
   expect_error(JohnsonFit(x, "median"))
 })
 

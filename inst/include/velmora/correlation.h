@@ -9,6 +9,9 @@ double fcorrelation(double r, double rho, int N);
 double pcorrelation(double r, double rho, int N);
 double qcorrelation(double r, double rho, int N);
 double xcorrelation(double p, double rho, int N);
+// n variates into buffer, each the correlation of N simulated pairs, in
+// memory that does not grow with N (see the source for R's user-supplied
+// generators and Box-Muller).
 void rcorrelation(double* buffer, int N, double rho, int n);
 
 // Callbacks of NewtonRoot and Integral; rho, N and the target probability
