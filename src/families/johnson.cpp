@@ -607,8 +607,10 @@ void boundedMoments(double gamma, double delta, double* mean, double* central) {
 }
 
 // The six summary values in the order mean, median, mode, variance, third
-// and fourth central moment, for any delta.
-void summaryOf(JohnsonParms parms, double* out) {
+// and fourth central moment, for any delta. The mode maximises the density
+// as fjohnson gives it, or its absolute value (the density of the variable
+// also where z decreases in x).
+void summaryOf(JohnsonParms parms, double* out, bool absolute) {
     double gamma = std::fabs(parms.gamma) < 1e-15 ? 0 : parms.gamma;
     double xi = std::fabs(parms.xi) < 1e-15 ? 0 : parms.xi;
     double delta = parms.delta, lambda = parms.lambda;
@@ -616,7 +618,10 @@ void summaryOf(JohnsonParms parms, double* out) {
     double Omega = gamma / delta, W = std::exp(-Omega);
     double &mean = out[0], &median = out[1], &mode = out[2], &variance = out[3], &third = out[4],
            &fourth = out[5];
-    auto density = [&](double x) { return fjohnson(x, parms); };
+    auto density = [&](double x) {
+        double f = fjohnson(x, parms);
+        return absolute ? std::fabs(f) : f;
+    };
     switch (parms.type) {
         case JohnsonSN: {
             mean = median = mode = xi - lambda * gamma / delta;
@@ -675,7 +680,7 @@ void sJohnson(JohnsonParms parms, double* mean, double* median, double* mode, do
     double out[6];
     velmora::reported([&] {
         if (std::fabs(parms.delta) < 1e-13) velmora::fail("Sorry, can't do it");
-        summaryOf(parms, out);
+        summaryOf(parms, out, false);
     });
     *mean = out[0];
     *median = out[1];
@@ -1080,7 +1085,7 @@ SEXP velm_sJohnson(SEXP gamma, SEXP delta, SEXP xi, SEXP lambda, SEXP type) {
                 for (int j = 0; j < 6; ++j) row[j] = status;
                 return;
             }
-            summaryOf(p, row);
+            summaryOf(p, row, true);
         });
 }
 

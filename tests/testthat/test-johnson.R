@@ -470,6 +470,21 @@ test_that("bounded summaries agree with the high-precision moments at any locati
   # The third moment relative to the scale sd^3 (it is 0 for gamma = 0).
   expect_lt(max(abs(s$third - ref$third) / ref$variance^1.5), 1e-12)
   expect_equal(sJohnson(curve(-0.5, 2, 2, 3, "SB"))$skewness, -0.14437087927063774, tolerance = 1e-13)
+  # Curves whose z decreases in x describe the same variables as their
+  # mirror images: SU (-g, d, xi, -l) is SU (g, d, xi, l), SB (g, -d, xi, l)
+  # is SB (-g, d, xi, l).
+  pairs <- list(list(curve(0.5, 1.3, 2, 3, "SU"), curve(-0.5, 1.3, 2, -3, "SU")),
+                list(curve(-0.4, 0.9, 1, 5, "SB"), curve(0.4, -0.9, 1, 5, "SB")))
+  for (pair in pairs) {
+    a <- sJohnson(pair[[1]]); b <- sJohnson(pair[[2]])
+    expect_equal(unlist(b[c("mean", "median", "variance", "third", "fourth")]),
+                 unlist(a[c("mean", "median", "variance", "third", "fourth")]), tolerance = 1e-12)
+    step <- abs(diff(qJohnson(c(0.001, 0.999), pair[[1]]))) / 127
+    expect_lt(abs(b$mode - a$mode), step * 1.001)
+    x <- qJohnson(c(0.1, 0.5, 0.8), pair[[1]])
+    expect_equal(dJohnson(x, pair[[2]]), dJohnson(x, pair[[1]]), tolerance = 1e-12)
+    expect_equal(pJohnson(x, pair[[2]], lower.tail = FALSE), pJohnson(x, pair[[1]]), tolerance = 1e-12)
+  }
   # Moved by 1000 along x: the same central moments.
   a <- sJohnson(curve(-0.5, 2, 2, 3, "SB")); b <- sJohnson(curve(-0.5, 2, 1002, 3, "SB"))
   expect_equal(b$mean - a$mean, 1000, tolerance = 1e-14)
