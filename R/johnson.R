@@ -5,7 +5,8 @@
 
 .johnson_types <- c("SN", "SL", "SU", "SB")
 
-# The parameter vectors in native order, the type as its 1-based code.
+# The parameter vectors in native order, the type as its 1-based code: NA
+# for a type that is not one of the four (its elements are NA).
 .johnson_parms <- function(parms) {
   if (!is.list(parms))
     stop("argument 'parms' must be a list or data.frame of gamma, delta, xi, lambda and type",
@@ -13,15 +14,8 @@
   absent <- setdiff(c("gamma", "delta", "xi", "lambda", "type"), names(parms))
   if (length(absent))
     stop(sprintf("argument 'parms' has no %s", paste(absent, collapse = ", ")), call. = FALSE)
-  type <- parms$type
-  if (is.factor(type)) type <- as.character(type)
-  if (!is.character(type) && !all(is.na(type)))
-    stop("'type' in argument 'parms' must be one of \"SN\", \"SL\", \"SU\", \"SB\"", call. = FALSE)
-  code <- match(type, .johnson_types)
-  if (any(is.na(code) & !is.na(type)))
-    stop("'type' in argument 'parms' must be one of \"SN\", \"SL\", \"SU\", \"SB\"", call. = FALSE)
   list(gamma = parms$gamma, delta = parms$delta, xi = parms$xi, lambda = parms$lambda,
-       type = code)
+       type = match(as.character(parms$type), .johnson_types))
 }
 
 # The fitted curve as an R list; type codes come back 1-based.
@@ -29,51 +23,35 @@
   list(gamma = res$gamma, delta = res$delta, xi = res$xi, lambda = res$lambda,
        type = .johnson_types[res$type])
 
-# (x - xi) / lambda, the standardised value whose range is the support of
-# SL (u > 0) and SB (0 < u < 1).
-.johnson_u <- function(args) (args[[1L]] - args$xi) / args$lambda
-
 dJohnson <- function(x, parms, log = FALSE) {
-  args <- c(list(x = x), .johnson_parms(parms))
-  bounded <- args$type %in% c(2L, 4L)
-  if (!any(bounded)) return(.velm_d("dJohnsonR", args, log, integer = "type"))
-  # Outside the support of SL and SB the density is 0.
-  args <- .velm_recycle(args)
-  u <- .johnson_u(args)
-  outside <- !is.na(u) & !is.na(args$type) &
-    ((args$type == 2 & u <= 0) | (args$type == 4 & (u <= 0 | u >= 1)))
-  args$x[outside] <- NA
-  d <- .velm_map("dJohnsonR", args, integer = "type")
-  d[outside] <- 0
-  if (isTRUE(log)) log(d) else d
+  p <- .johnson_parms(parms)
+  .Call(C_dJohnson, x, p$gamma, p$delta, p$xi, p$lambda, p$type, log)
 }
 
 pJohnson <- function(q, parms, lower.tail = TRUE, log.p = FALSE) {
-  args <- c(list(q = q), .johnson_parms(parms))
-  if (any(args$type == 2L, na.rm = TRUE)) {
-    # Below the support of SL the probabilities are those at its end.
-    args <- .velm_recycle(args)
-    u <- .johnson_u(args)
-    below <- !is.na(u) & !is.na(args$type) & args$type == 2 & u < 0
-    args$q[below] <- args$xi[below]
-  }
-  .velm_p("pJohnsonR", "uJohnsonR", args, lower.tail, log.p, integer = "type")
+  p <- .johnson_parms(parms)
+  .Call(C_pJohnson, q, p$gamma, p$delta, p$xi, p$lambda, p$type, lower.tail, log.p)
 }
 
-qJohnson <- function(p, parms, lower.tail = TRUE, log.p = FALSE)
-  .velm_q("qJohnsonR", c(list(p = p), .johnson_parms(parms)), lower.tail, log.p,
-          integer = "type")
+qJohnson <- function(p, parms, lower.tail = TRUE, log.p = FALSE) {
+  c <- .johnson_parms(parms)
+  .Call(C_qJohnson, p, c$gamma, c$delta, c$xi, c$lambda, c$type, lower.tail, log.p)
+}
 
-rJohnson <- function(n, parms)
-  .velm_r("rJohnsonR", n, .johnson_parms(parms), integer = "type")
+rJohnson <- function(n, parms) {
+  p <- .johnson_parms(parms)
+  .Call(C_rJohnson, n, p$gamma, p$delta, p$xi, p$lambda, p$type)
+}
 
 sJohnson <- function(parms) {
-  s <- .velm_summary("sJohnsonR", .johnson_parms(parms),
-                     c("mean", "median", "mode", "variance", "third", "fourth"),
-                     integer = "type")
-  params <- s$params
-  params$type <- .johnson_types[params$type]
-  v <- s$values
+  p <- .johnson_parms(parms)
+  v <- .Call(C_sJohnson, p$gamma, p$delta, p$xi, p$lambda, p$type)
+  len <- length(v$mean)
+  params <- data.frame(gamma = rep_len(as.double(p$gamma), len),
+                       delta = rep_len(as.double(p$delta), len),
+                       xi = rep_len(as.double(p$xi), len),
+                       lambda = rep_len(as.double(p$lambda), len),
+                       type = rep_len(.johnson_types[p$type], len), stringsAsFactors = FALSE)
   .velm_summary_frame(params, v$mean, v$median, v$mode, v$variance, v$third, v$fourth)
 }
 

@@ -43,7 +43,7 @@ families <- list(
                  p = function(q, ...) pJohnson(q, sb, ...),
                  q = function(p, ...) qJohnson(p, sb, ...),
                  inside = c(0.5, 1.5), below = -1, above = 3,
-                 invalid = function() pJohnson(1, modifyList(sb, list(delta = -1)))),
+                 invalid = function() pJohnson(1, modifyList(sb, list(delta = 0)))),
   hypergeometric = list(d = function(x, ...) dghyper(x, 5, 3, 10, ...),
                         p = function(q, ...) pghyper(q, 5, 3, 10, ...),
                         q = function(p, ...) qghyper(p, 5, 3, 10, ...),

@@ -142,11 +142,28 @@ SEXP mapCall(SEXP const (&args)[K], const char* const (&names)[K], unsigned whol
     bool produced = false;
     const char* failure = nullptr;
     R_xlen_t untilCheck = checkEvery > 0 ? checkEvery : -1;
+    // Columns of length 1 (most parameters) are read and classified once.
+    double v[K];
+    int varying[K], nv = 0;
+    bool fixedMissing = false, fixedNA = false, fixedInvalid = false;
+    for (int k = 0; k < K; ++k) {
+        if (col[k].length != 1) {
+            varying[nv++] = k;
+            continue;
+        }
+        v[k] = col[k].values[0];
+        if (std::isnan(v[k])) {
+            fixedMissing = true;
+            if (R_IsNA(v[k])) fixedNA = true;
+        } else if ((whole >> k & 1u) && !isWhole(v[k])) {
+            fixedInvalid = true;
+        }
+    }
     try {
         for (R_xlen_t i = 0; i < n; ++i) {
-            double v[K];
-            bool missing = false, na = false, invalid = false;
-            for (int k = 0; k < K; ++k) {
+            bool missing = fixedMissing, na = fixedNA, invalid = fixedInvalid;
+            for (int j = 0; j < nv; ++j) {
+                int k = varying[j];
                 v[k] = col[k].values[at[k]];
                 if (++at[k] == col[k].length) at[k] = 0;
                 if (std::isnan(v[k])) {
