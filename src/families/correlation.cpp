@@ -9,7 +9,9 @@
 #include <cmath>
 
 #include <R.h>
+#ifndef R_NO_REMAP
 #define R_NO_REMAP
+#endif
 #include <Rinternals.h>
 #include <Rmath.h>
 

@@ -13,7 +13,9 @@
 #include <new>
 
 #include <R.h>
+#ifndef R_NO_REMAP
 #define R_NO_REMAP
+#endif
 #include <Rinternals.h>
 #include <Rmath.h>
 
