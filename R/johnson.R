@@ -65,27 +65,19 @@ JohnsonQuantileFit <- function(q) {
   input <- as.double(q)
   if (anyNA(q))
     return(.johnson_fit(.johnson_na, "quantiles", input = input))
-  q <- as.double(q)
-  res <- .velm_C("JohnsonFitR", list(x1 = q[1L], x2 = q[2L], x3 = q[3L], x4 = q[4L],
-                                     x5 = q[5L], gamma = 0, delta = 0, xi = 0, lambda = 0,
-                                     type = 0L))
+  res <- .Call(C_JohnsonQuantileFit, input[1L], input[2L], input[3L], input[4L], input[5L])
   .johnson_fit(.johnson_curve(res), "quantiles", input = input)
 }
 
 JohnsonMomentFit <- function(mean, sd, skewness, kurtosis) {
-  args <- .velm_recycle(list(mean = mean, sd = sd, skewness = skewness, kurtosis = kurtosis))
-  fits <- lapply(seq_along(args$mean), function(i) {
-    a <- lapply(args, `[`, i)
-    if (anyNA(unlist(a))) return(.johnson_na)
-    .johnson_curve(.velm_C("JohnsonMomentFitR",
-                           list(mean = a$mean, sd = a$sd, skewness = a$skewness,
-                                excessKurtosis = a$kurtosis, gamma = 0, delta = 0, xi = 0,
-                                lambda = 0, type = 0L)))
-  })
-  if (length(fits) == 1L)
-    return(.johnson_fit(fits[[1L]], "moments", input = unlist(args)))
-  .johnson_fit(do.call(rbind, lapply(fits, as.data.frame, stringsAsFactors = FALSE)),
-               "moments", input = as.data.frame(args))
+  res <- .Call(C_JohnsonMomentFit, mean, sd, skewness, kurtosis)
+  curves <- .johnson_curve(res)
+  rows <- length(curves$gamma)
+  args <- lapply(list(mean = mean, sd = sd, skewness = skewness, kurtosis = kurtosis),
+                 function(x) rep_len(as.double(x), rows))
+  if (rows == 1L) return(.johnson_fit(curves, "moments", input = unlist(args)))
+  .johnson_fit(as.data.frame(curves, stringsAsFactors = FALSE), "moments",
+               input = as.data.frame(args))
 }
 
 JohnsonFit <- function(x, method = c("quantiles", "moments"), na.rm = FALSE) {
@@ -102,10 +94,11 @@ JohnsonFit <- function(x, method = c("quantiles", "moments"), na.rm = FALSE) {
   if (length(x) < 2L || all(x == x[1L]))
     stop("the sample has no spread: all its values are equal", call. = FALSE)
   if (method == "quantiles") {
-    curve <- JohnsonQuantileFit(stats::quantile(x, stats::pnorm(.johnson_scores), names = FALSE))
-    if (!all(is.finite(unlist(curve[1:4]))))
+    q <- stats::quantile(x, stats::pnorm(.johnson_scores), names = FALSE)
+    if (anyDuplicated(q))
       stop("the sample quantiles at the five normal scores are not all distinct; ",
            "try method = \"moments\"", call. = FALSE)
+    curve <- JohnsonQuantileFit(q)
   } else {
     m <- base::mean(x)
     d <- x - m

@@ -1128,6 +1128,39 @@ void sJohnsonR(double* gamma, double* delta, double* xi, double* lambda, int* ty
     });
 }
 
+// The fits as the R functions reach them: one curve per (recycled) input
+// set, the type code 1-based; a failure ends the call as an R error of the
+// R function.
+namespace {
+
+void writeCurve(const JohnsonParms& parms, double* row) {
+    row[0] = parms.gamma;
+    row[1] = parms.delta;
+    row[2] = parms.xi;
+    row[3] = parms.lambda;
+    row[4] = parms.type + 1;
+}
+
+const char* const kCurveNames[5] = {"gamma", "delta", "xi", "lambda", "type"};
+
+}  // namespace
+
+SEXP velm_JohnsonQuantileFit(SEXP x1, SEXP x2, SEXP x3, SEXP x4, SEXP x5) {
+    return velmora::summaryCall({x1, x2, x3, x4, x5}, {"q", "q", "q", "q", "q"}, 0, kCurveNames,
+                                [](const double* v, double* row) {
+                                    writeCurve(quantileFit(JohnsonInput{v[0], v[1], v[2], v[3], v[4]}),
+                                               row);
+                                });
+}
+
+SEXP velm_JohnsonMomentFit(SEXP mean, SEXP sd, SEXP skewness, SEXP kurtosis) {
+    return velmora::summaryCall(
+        {mean, sd, skewness, kurtosis}, {"mean", "sd", "skewness", "kurtosis"}, 0, kCurveNames,
+        [](const double* v, double* row) {
+            writeCurve(momentFit(JohnsonMoments{v[0], v[1], v[2], v[3] + 3}), row);
+        });
+}
+
 void JohnsonFitR(double* x1, double* x2, double* x3, double* x4, double* x5, double* gamma,
                  double* delta, double* xi, double* lambda, int* type) {
     JohnsonInput input = {x1[0], x2[0], x3[0], x4[0], x5[0]};
@@ -1170,4 +1203,6 @@ extern const R_CallMethodDef johnsonCallEntries[] = {
     {"qJohnson", velmora::entry(&velm_qJohnson), 8},
     {"rJohnson", velmora::entry(&velm_rJohnson), 6},
     {"sJohnson", velmora::entry(&velm_sJohnson), 5},
+    {"JohnsonQuantileFit", velmora::entry(&velm_JohnsonQuantileFit), 5},
+    {"JohnsonMomentFit", velmora::entry(&velm_JohnsonMomentFit), 4},
     {nullptr, nullptr, 0}};

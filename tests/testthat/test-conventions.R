@@ -117,3 +117,17 @@ test_that("a non-numeric argument is an error naming the argument and the functi
   e <- tryCatch(pinvGauss("a", 1, 2), error = function(e) e)
   expect_identical(deparse(conditionCall(e)), 'pinvGauss("a", 1, 2)')
 })
+
+test_that("library errors and warnings name the R function and drop the leading newline", {
+  cases <- list(quote(JohnsonMomentFit(0, 1, 1, -0.95)), quote(JohnsonQuantileFit(c(-1.2, -2, -1, -0.2, 0.9))),
+                quote(pKendall(0, 3000, exact = TRUE)))
+  for (call in cases) {
+    e <- tryCatch(eval(call), error = function(e) e)
+    expect_s3_class(e, "error")
+    expect_false(grepl("\n", conditionMessage(e)), info = deparse(call))
+    expect_identical(conditionCall(e), call)
+  }
+  w <- tryCatch(normOrder(10001), warning = function(w) w)
+  expect_identical(conditionMessage(w), "Values may be inaccurate because of the size of N")
+  expect_identical(conditionCall(w), quote(normOrder(10001)))
+})

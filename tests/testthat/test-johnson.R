@@ -195,9 +195,9 @@ test_that("quantile fits report the three fixed messages and reach R through Joh
   expect_equal(fitC(10 + 2 * scores), c(0, 1, 10, 2, 1))
   expect_error(fitC(c(0.8, 1.6, -0.3, 0.7, 1.6)), "\nInfinite value in SL fit", fixed = TRUE)
   expect_error(JohnsonQuantileFit(c(-1.2, -2, -1, -0.2, 0.9)),
-               "\nBounded solution intermediate values out of range", fixed = TRUE)
+               "^Bounded solution intermediate values out of range$")
   expect_error(JohnsonQuantileFit(c(-0.5, -0.9, 0.7, -0.8, 0.3)),
-               "\nUnbounded solution intermediate values out of range", fixed = TRUE)
+               "^Unbounded solution intermediate values out of range$")
   # Equal quantiles: NaN parameters, no error.
   expect_true(all(is.nan(fitC(rep(1, 5))[1:4])))
   expect_equal(JohnsonQuantileFit(c(1, NA, 0, -1, -2))$type, NA_character_)
@@ -276,11 +276,16 @@ test_that("a lognormal fit with negative skewness is the mirrored curve, read as
 test_that("moment fits report their fixed messages", {
   fitC <- function(m, s, sk, k) .C("JohnsonMomentFitR", m, s, sk, k, 0, 0, 0, 0, 0L,
                                    NAOK = TRUE, PACKAGE = "Velmora")
-  expect_error(JohnsonMomentFit(0, 1, 1, -0.95), "\nMoment ratio in error", fixed = TRUE)
+  # The R function reports the library's text without its newline, under its
+  # own call.
+  e <- tryCatch(JohnsonMomentFit(0, 1, 1, -0.95), error = function(e) e)
+  expect_identical(conditionMessage(e), "Moment ratio in error")
+  expect_identical(deparse(conditionCall(e)), "JohnsonMomentFit(0, 1, 1, -0.95)")
   # (1 + 1) + 0.1 equals b2: the ratio test passes (this point has no SB fit).
-  expect_error(JohnsonMomentFit(0, 1, 1, -0.9), "\nCouldn't do an Sb fit", fixed = TRUE)
-  expect_error(JohnsonMomentFit(0, 1, 4, 17), "\nCouldn't do an Sb fit", fixed = TRUE)
-  expect_error(JohnsonMomentFit(0, 1, 12, 625.5), "\nToo many iterations", fixed = TRUE)
+  expect_error(JohnsonMomentFit(0, 1, 1, -0.9), "^Couldn't do an Sb fit$")
+  expect_error(JohnsonMomentFit(0, 1, 4, 17), "^Couldn't do an Sb fit$")
+  expect_error(JohnsonMomentFit(0, 1, 12, 625.5), "^Too many iterations$")
+  expect_error(fitC(0, 1, 1, -0.95), "\nMoment ratio in error", fixed = TRUE)
   expect_error(fitC(0, 1, 0.5, Inf), "\nToo many iterations", fixed = TRUE)
   expect_error(fitC(0, 1, NaN, 1), "\nCouldn't do an Sb fit", fixed = TRUE)
   expect_equal(fitC(0, 1, 0, 0)[[9]], 1L)
