@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include <R.h>
 #include <Rmath.h>
@@ -363,7 +364,7 @@ struct ClassicDesign {
     // normal approximation clamped to the support (the start only decides
     // where the search begins).
     int quantile(double p) {
-        if (p < 0 || p > 1) Rf_error("\nProbability must be in the 0 to 1 range");
+        if (p < 0 || p > 1) velmora::fail("Probability must be in the 0 to 1 range");
         if (std::isnan(p) || !valid) return NA_INTEGER;
         double mean = A * K / n;
         double variance = n > 1 ? mean * (n - A) * (n - K) / (n * (n - 1)) : 0;
@@ -421,7 +422,9 @@ double PeizerHypergeometric(int x, int b, int c, int N) {
     return Rf_pnorm5(z, 0, 1, 1, 0);
 }
 
-int xhypergeometric(double p, int a, int k, int N) { return ClassicDesign(a, k, N).quantile(p); }
+int xhypergeometric(double p, int a, int k, int N) {
+    return velmora::reported([&] { return ClassicDesign(a, k, N).quantile(p); });
+}
 
 void rhypergeometric(double* result, int n, int a, int k, int N) {
     GetRNGstate();
@@ -527,8 +530,10 @@ double qgenhypergeometric(int x, double a, double k, double N, hyperType type) {
 // answer); the walk ends at the upper end of a finite support, where the tail
 // is 1, and for the unbounded types kSearchSteps counts beyond the normal
 // approximation's start, giving NA.
-int xgenhypergeometric(double P, double a, double k, double N, hyperType type) {
-    if (P < 0 || P > 1) Rf_error("\nProbability must be in the 0 to 1 range");
+namespace {
+
+int generalQuantile(double P, double a, double k, double N, hyperType type) {
+    if (P < 0 || P > 1) velmora::fail("Probability must be in the 0 to 1 range");
     if (std::isnan(P) || !isDistribution(a, k, N, type)) return NA_INTEGER;
     double mean = a * k / N;
     double start = normalStart(P, mean, mean * (N - a) * (N - k) / (N * (N - 1)));
@@ -554,6 +559,12 @@ int xgenhypergeometric(double P, double a, double k, double N, hyperType type) {
         if (w.i >= limit) return NA_INTEGER;
         w.step();
     }
+}
+
+}  // namespace
+
+int xgenhypergeometric(double P, double a, double k, double N, hyperType type) {
+    return velmora::reported([&] { return generalQuantile(P, a, k, N, type); });
 }
 
 // Finite types use the closed-form moments wherever their denominators are
@@ -617,6 +628,615 @@ void rgenhypergeometric(double* result, int n, double a, double k, double N, hyp
     PutRNGstate();
 }
 
+// ---- Kernels of the R functions: exact tails and logs for every type ----
+//
+// The classic law uses the saddle-point form of the binomial probabilities
+// (the Stirling error and the deviance bd0), so that densities keep their
+// digits for any population; each tail is summed directly from the count
+// outward, away from the centre, as a ratio series. The general types work
+// with the term t(x) = P(x) / P(0), whose ratios are rational in x; the
+// unbounded types add an asymptotic upper tail (a Stirling series of the
+// gamma ratios summed with Hurwitz zeta functions) beyond a threshold.
+
+namespace {
+
+const double kLn2Pi = 1.8378770664093454836;
+const double kLn2 = 0.69314718055994530942;
+const double kEpsilon = 2.220446049250313e-16;
+const double kInf = std::numeric_limits<double>::infinity();
+// A partial sum is rescaled when it passes this size.
+const double kRescale = 1e280;
+// Loops that may run long check for an interrupt every so many steps.
+const long kCheckEvery = 1L << 20;
+
+// ln(1 - e^l) for l <= 0, accurate on both sides of ln 1/2.
+double log1mexp(double l) { return l > -kLn2 ? std::log(-std::expm1(l)) : std::log1p(-std::exp(l)); }
+
+// ln(e^u + e^v).
+double logAdd(double u, double v) {
+    if (u < v) std::swap(u, v);
+    if (v == -kInf) return u;
+    return u + std::log1p(std::exp(v - u));
+}
+
+// The Stirling series of ln Gamma(w) - (w - 1/2) ln w + w - ln(2 pi) / 2,
+// for w >= 10 (error below 1e-17 there).
+double stirlingSeries(double w) {
+    double r = 1 / w, r2 = r * r;
+    return r * (1.0 / 12 -
+                r2 * (1.0 / 360 -
+                      r2 * (1.0 / 1260 -
+                            r2 * (1.0 / 1680 -
+                                  r2 * (1.0 / 1188 - r2 * (691.0 / 360360 - r2 / 156))))));
+}
+
+// The Stirling error ln n! - ln(sqrt(2 pi n) (n / e)^n) of a whole n > 0.
+double stirlerr(double n) {
+    static const double small[16] = {
+        0,                       0.08106146679532725822,  0.041340695955409294094,
+        0.027677925684998339149, 0.020790672103765093112, 0.016644691189821192163,
+        0.013876128823070747999, 0.011896709945891770095, 0.010411265261972096497,
+        0.0092554621827127329177, 0.0083305634333628712565, 0.007573675487951840795,
+        0.0069428401072095298657, 0.0064089941880042070684, 0.0059513701127588477356,
+        0.005554733551962801371};
+    if (n <= 15) return small[static_cast<int>(n)];
+    return stirlingSeries(n);
+}
+
+// The deviance term x ln(x / m) + m - x, by its series where x is near m.
+double bd0(double x, double m) {
+    double d = x - m;
+    if (std::fabs(d) < 0.1 * (x + m)) {
+        double v = d / (x + m), s = d * v, e = 2 * x * v, v2 = v * v;
+        for (int j = 1; j < 200; ++j) {
+            e *= v2;
+            double next = s + e / (2 * j + 1);
+            if (next == s) break;
+            s = next;
+        }
+        return s;
+    }
+    return x * std::log(x / m) + m - x;
+}
+
+// ln of the binomial probability of x in n trials, success probability p
+// (q = 1 - p formed apart), stirlerr(n) given as sn.
+double logBinomial(double x, double n, double p, double q, double sn) {
+    if (x == 0) {
+        if (n == 0) return 0;
+        return p < 0.1 ? -bd0(n, n * q) - n * p : n * std::log(q);
+    }
+    if (x == n) return q < 0.1 ? -bd0(n, n * p) - n * q : n * std::log(p);
+    double lc = sn - stirlerr(x) - stirlerr(n - x) - bd0(x, n * p) - bd0(n - x, n * q);
+    return lc - 0.5 * (kLn2Pi + std::log(x) + std::log1p(-x / n));
+}
+
+// A count as the kernels read it: a value within a few ulps of a whole
+// number counts as that number.
+bool nearWhole(double x, double* whole) {
+    double r = std::nearbyint(x);
+    *whole = r;
+    return std::fabs(x - r) <= 4 * kEpsilon * std::max(1.0, std::fabs(x));
+}
+
+// The largest count X with X <= x, attainable values within a few ulps.
+double countBelow(double x) {
+    double r;
+    return nearWhole(x, &r) ? r : std::floor(x);
+}
+
+// A quantile target: ln P (lower) or ln(1 - P) (upper) with P the
+// probability P[X <= x] to be reached.
+struct Target {
+    double value;
+    bool lower;
+};
+
+// ---- Classic
+
+struct ClassicLaw {
+    double A, K, N, B, lo, hi, p, q, sA, sB, lnDen, mean, sd;
+    bool valid;
+
+    void set(double a, double k, double n) {
+        A = a;
+        K = k;
+        N = n;
+        valid = A <= N && K <= N;
+        if (!valid) return;
+        B = N - A;
+        lo = std::max(0.0, A + K - N);
+        hi = std::min(A, K);
+        p = K / N;
+        q = (N - K) / N;
+        sA = A > 0 ? stirlerr(A) : 0;
+        sB = B > 0 ? stirlerr(B) : 0;
+        lnDen = logBinomial(K, N, p, q, stirlerr(N));
+        mean = A * p;
+        sd = N > 1 ? std::sqrt(mean * q * B / (N - 1)) : 0;
+    }
+
+    // ln P(x) for a whole x in [lo, hi].
+    double logDensity(double x) const {
+        return logBinomial(x, A, p, q, sA) + logBinomial(K - x, B, p, q, sB) - lnDen;
+    }
+
+    // ln P[X <= x] and ln P[X > x] for a whole x in [lo, hi]: the tail on the
+    // side of x away from the mean is summed, the other is its complement.
+    void logTails(double x, double* lower, double* upper) const {
+        if (x >= hi) {
+            *lower = 0;
+            *upper = -kInf;
+            return;
+        }
+        double t = 1, s = 1;
+        if (x < mean) {
+            for (double i = x; i > lo; --i) {
+                t *= i * (B - K + i) / ((A - i + 1) * (K - i + 1));
+                s += t;
+                if (t < s * 1e-17) break;
+            }
+            *lower = logDensity(x) + std::log(s);
+            *upper = log1mexp(*lower);
+        } else {
+            for (double i = x + 1; i < hi; ++i) {
+                t *= (A - i) * (K - i) / ((i + 1) * (B - K + i + 1));
+                s += t;
+                if (t < s * 1e-17) break;
+            }
+            *upper = logDensity(x + 1) + std::log(s);
+            *lower = log1mexp(*upper);
+        }
+    }
+
+    bool reaches(double x, Target g) const {
+        double l, u;
+        logTails(x, &l, &u);
+        return g.lower ? l >= g.value - 4 * kEpsilon : u <= g.value + 4 * kEpsilon;
+    }
+
+    // The smallest whole x in [lo, hi] that reaches the target: from the
+    // normal approximation, doubling steps to a bracket, then bisection.
+    double quantile(Target g) const {
+        double z = Rf_qnorm5(g.value, 0, 1, g.lower, 1);
+        double x = std::floor(mean + z * sd + 0.5);
+        if (!(x >= lo)) x = lo;
+        if (x > hi) x = hi;
+        double good, bad;
+        if (reaches(x, g)) {
+            good = x;
+            bad = lo - 1;
+            for (double step = 1; good > lo; step *= 2) {
+                double y = std::max(lo, good - step);
+                if (!reaches(y, g)) {
+                    bad = y;
+                    break;
+                }
+                good = y;
+            }
+        } else {
+            bad = x;
+            good = hi;
+            for (double step = 1; bad < hi; step *= 2) {
+                double y = std::min(hi, bad + step);
+                if (reaches(y, g)) {
+                    good = y;
+                    break;
+                }
+                bad = y;
+            }
+        }
+        while (good - bad > 1) {
+            double mid = std::floor(bad + (good - bad) / 2);
+            if (reaches(mid, g)) good = mid;
+            else bad = mid;
+        }
+        return good;
+    }
+};
+
+// ---- General types
+
+// ln |Gamma(z + d) / Gamma(z)| and its sign, keeping its digits where z and
+// z + d are large (the Stirling forms are subtracted analytically).
+double logGammaRatio(double z, double d, int* sign) {
+    if (z >= 10 && z + d >= 10) {
+        *sign = 1;
+        return (z + d - 0.5) * std::log1p(d / z) + d * (std::log(z) - 1) + stirlingSeries(z + d) -
+               stirlingSeries(z);
+    }
+    int s1, s2;
+    double v = signedLogGamma(z + d, &s1) - signedLogGamma(z, &s2);
+    *sign = s1 * s2;
+    return v;
+}
+
+// Bernoulli numbers B_0 ... B_33 (B_1 = -1/2).
+const double kBernoulli[34] = {1.0, -0.5, 0.16666666666666666667, 0.0, -0.033333333333333333333,
+    0.0, 0.023809523809523809524, 0.0, -0.033333333333333333333, 0.0, 0.075757575757575757576,
+    0.0, -0.25311355311355311355, 0.0, 1.1666666666666666667, 0.0, -7.0921568627450980392, 0.0,
+    54.971177944862155388, 0.0, -529.12424242424242424, 0.0, 6192.1231884057971014, 0.0,
+    -86580.253113553113553, 0.0, 1425517.1666666666667, 0.0, -27298231.067816091954, 0.0,
+    601580873.90064236838, 0.0, -15116315767.092156863, 0.0};
+
+// The Bernoulli polynomial B_n(x), n <= 33.
+double bernoulliPolynomial(int n, double x) {
+    double v = 0, binom = 1;
+    for (int j = 0; j <= n; ++j) {
+        if (j > 0) binom = binom * (n - j + 1) / j;
+        v += binom * kBernoulli[j] * std::pow(x, n - j);
+    }
+    return v;
+}
+
+// Terms of the asymptotic series.
+const int kSeries = 30;
+
+// A scaled partial sum: the value is s e^shift.
+struct ScaledSum {
+    double s = 0, shift = 0;
+    void rescale(double* t) {
+        if (s > kRescale) {
+            s /= kRescale;
+            *t /= kRescale;
+            shift += std::log(kRescale);
+        }
+    }
+    double log() const { return std::log(s) + shift; }
+};
+
+struct GeneralLaw {
+    double a, k, N, p, q, c, hi, lf0;
+    hyperType type;
+    bool finite, valid;
+    // The unbounded types: ln |C| of t(x) ~ C x^-sigma sum h_n x^-n, the
+    // threshold m0 of the asymptotic tail and ln P[X > m0 - 1].
+    double lnC, sigma, m0, lnUm;
+    int signC;
+    double h[kSeries + 1], g[kSeries + 1];
+
+    void set(double A, double Kk, double NN, hyperType t) {
+        a = A;
+        k = Kk;
+        N = NN;
+        type = t;
+        valid = isDistribution(a, k, N, t);
+        if (!valid) return;
+        roles(a, k, t, &p, &q);
+        c = N - p - q + 1;
+        finite = finiteType(t);
+        hi = finite ? upperEnd(a, k, t) : kInf;
+        SignedSum v;
+        if (t == IIA || t == IIIA) {
+            v.add(p + q - N);
+            v.add(-N);
+            v.sub(p - N);
+            v.sub(q - N);
+        } else {
+            v.add(N - p + 1);
+            v.add(N - q + 1);
+            v.sub(c);
+            v.sub(N + 1);
+        }
+        lf0 = v.value;
+        if (v.sign < 0 || std::isnan(lf0)) valid = false;
+        if (finite || !valid) return;
+        SignedSum w;
+        w.add(c);
+        w.sub(-p);
+        w.sub(-q);
+        lnC = w.value;
+        signC = w.sign;
+        sigma = N + 2;
+        double alpha = std::max(std::max(std::fabs(p), std::fabs(q)), std::fabs(c));
+        m0 = std::ceil(std::max(std::max(64.0, 4 * alpha), sigma + kSeries + 2));
+        // ln t(x) = ln C - sigma ln x + sum g_n x^-n; h = the series of exp.
+        for (int n = 1; n <= kSeries; ++n) {
+            double b = bernoulliPolynomial(n + 1, -p) + bernoulliPolynomial(n + 1, -q) -
+                       bernoulliPolynomial(n + 1, 1) - bernoulliPolynomial(n + 1, c);
+            g[n] = (n % 2 ? 1 : -1) * b / (n * (n + 1.0));
+        }
+        h[0] = 1;
+        for (int n = 1; n <= kSeries; ++n) {
+            double s = 0;
+            for (int j = 1; j <= n; ++j) s += j * g[j] * h[n - j];
+            h[n] = s / n;
+        }
+        lnUm = lf0 + logTailSum(m0);
+    }
+
+    // The ratio t(i) / t(i - 1).
+    double ratio(double i) const { return (i - 1 - p) * (i - 1 - q) / (i * (i - 1 + c)); }
+
+    // ln P(x) for a whole x in the support (NaN where the formula fails).
+    double logDensity(double x) const {
+        if (!finite) {
+            int s1, s2;
+            double v = logGammaRatio(x + 1, -p - 1, &s1) + logGammaRatio(x + c, -q - c, &s2);
+            if (s1 * s2 * signC < 0) return R_NaN;
+            return lf0 + lnC + v;
+        }
+        SignedSum v;
+        if (type == IIA || type == IIIA) {
+            v.add(x - p);
+            v.add(p + q - N - x);
+            v.add(q + 1);
+            v.add(-N);
+            v.sub(q - N);
+            v.sub(x + 1);
+            v.sub(-p);
+            v.sub(q - x + 1);
+            v.sub(p - N);
+        } else {
+            v.add(p + 1);
+            v.add(N - p + 1);
+            v.add(q + 1);
+            v.add(N - q + 1);
+            v.sub(N + 1);
+            v.sub(x + 1);
+            v.sub(p - x + 1);
+            v.sub(q - x + 1);
+            v.sub(N - p - q + x + 1);
+        }
+        return v.sign > 0 ? v.value : R_NaN;
+    }
+
+
+    // ln sum_{x >= m} t(x) for m >= m0, by the asymptotic series.
+    double logTailSum(double m) const {
+        double r = 1 / m, r2 = r * r, power = 1, total = 0;
+        for (int n = 0; n <= kSeries; ++n, power *= r) {
+            double term = h[n] * power;
+            if (n > 4 && std::fabs(term) < 1e-18 * std::fabs(total)) break;
+            // m^(s-1) zeta(s, m) by Euler-Maclaurin, s = sigma + n.
+            double s = sigma + n, z = 1 / (s - 1) + 0.5 * r, rise = s, mp = r2, fact = 2;
+            for (int j = 1; j <= 15; ++j) {
+                double e = kBernoulli[2 * j] / fact * rise * mp;
+                z += e;
+                if (std::fabs(e) < 1e-18 * z) break;
+                rise *= (s + 2 * j - 1) * (s + 2 * j);
+                mp *= r2;
+                fact *= (2 * j + 1) * (2 * j + 2.0);
+            }
+            total += term * z;
+        }
+        return lnC + (1 - sigma) * std::log(m) + std::log(total);
+    }
+
+    // ln P[X > x] for x >= m0 - 1.
+    double logUpperFar(double x) const { return lf0 + logTailSum(x + 1); }
+
+    // ln sum_{i=0}^{x} P(i), summed forward from 0.
+    double logLowerSum(double x) const {
+        ScaledSum S;
+        S.s = 1;
+        double t = 1;
+        for (double i = 1; i <= x; ++i) {
+            t *= ratio(i);
+            S.s += t;
+            S.rescale(&t);
+            if (static_cast<long>(i) % kCheckEvery == 0) R_CheckUserInterrupt();
+        }
+        return lf0 + S.log();
+    }
+
+    // ln sum_{i=from}^{to} P(i), summed backward from `to`.
+    double logBackSum(double from, double to) const {
+        if (from > to) return -kInf;
+        double top = logDensity(to);
+        ScaledSum S;
+        S.s = 1;
+        double t = 1;
+        for (double i = to; i > from; --i) {
+            t /= ratio(i);
+            S.s += t;
+            S.rescale(&t);
+            if (static_cast<long>(to - i) % kCheckEvery == kCheckEvery - 1) R_CheckUserInterrupt();
+        }
+        return top + S.log();
+    }
+
+    // ln P[X <= x] and ln P[X > x] for a whole x >= 0 (x < hi).
+    void logTails(double x, double* lower, double* upper) const {
+        if (finite) {
+            if (x + 1 <= hi - x) {
+                *lower = logLowerSum(x);
+                *upper = *lower < -kLn2 ? log1mexp(*lower) : logBackSum(x + 1, hi);
+            } else {
+                *upper = logBackSum(x + 1, hi);
+                *lower = *upper < -kLn2 ? log1mexp(*upper) : logLowerSum(x);
+            }
+            return;
+        }
+        if (x >= m0 - 1) {
+            *upper = logUpperFar(x);
+            *lower = log1mexp(*upper);
+            return;
+        }
+        *lower = logLowerSum(x);
+        *upper = *lower < -kLn2 ? log1mexp(*lower) : logAdd(lnUm, logBackSum(x + 1, m0 - 1));
+    }
+
+    // The smallest count reaching the target, walking forward from 0 over
+    // [0, end] (lower targets) or backward from `end`, whose upper tail is
+    // e^lnEnd (upper targets).
+    double walk(Target g, double end, double lnEnd) const {
+        if (g.lower) {
+            double T = g.value - 4 * kEpsilon - lf0;
+            ScaledSum S;
+            S.s = 1;
+            double t = 1, i = 0;
+            while (i < end && !(S.log() >= T)) {
+                ++i;
+                t *= ratio(i);
+                S.s += t;
+                S.rescale(&t);
+                if (static_cast<long>(i) % kCheckEvery == 0) R_CheckUserInterrupt();
+            }
+            return i;
+        }
+        // upper(x - 1) = e^lnEnd + sum_{j=x}^{end} P(j) must stay above the target.
+        double room = g.value + 4 * kEpsilon;
+        if (lnEnd > room) return end + 1;
+        room = lnEnd == -kInf ? room : room + log1mexp(lnEnd - room);
+        double top = logDensity(end);
+        ScaledSum S;
+        S.s = 1;
+        double t = 1, x = end;
+        while (x > 0 && top + S.log() <= room) {
+            t /= ratio(x);
+            --x;
+            S.s += t;
+            S.rescale(&t);
+            if (static_cast<long>(end - x) % kCheckEvery == 0) R_CheckUserInterrupt();
+        }
+        return x;
+    }
+
+    double quantile(Target g) const {
+        if (finite) return walk(g, hi, -kInf);
+        // Is P[X <= m0 - 1] already enough?
+        bool near = g.lower ? log1mexp(lnUm) >= g.value : lnUm <= g.value;
+        if (near) {
+            if (g.lower) return walk(g, m0 - 1, lnUm);
+            return walk(g, m0 - 1, lnUm);
+        }
+        // Beyond: the smallest m >= m0 with ln P[X > m - 1] <= the target, by
+        // Newton steps on ln m, then a whole-number finish.
+        double target = g.lower ? log1mexp(g.value) : g.value;
+        auto excess = [&](double m) { return lf0 + logTailSum(m) - target; };
+        double w = std::log(m0);
+        // The leading term: P[X > m - 1] ~ e^(lf0 + lnC) m^(1 - sigma) / (sigma - 1).
+        double lead = (lf0 + lnC - std::log(sigma - 1) - target) / (sigma - 1);
+        if (lead > w) w = lead;
+        for (int it = 0; it < 60; ++it) {
+            if (w > 690) return kInf;
+            double m = std::exp(w), F = excess(m);
+            double lt = lnC - sigma * w + logSeries(m), slope = -std::exp(w + lt - logTailSum(m));
+            if (!(slope < 0)) slope = -(sigma - 1);
+            double next = w - F / slope;
+            if (next < std::log(m0)) next = std::log(m0);
+            if (std::fabs(next - w) < 1e-13 * std::max(1.0, w)) {
+                w = next;
+                break;
+            }
+            w = next;
+        }
+        if (w > 690) return kInf;
+        double m = std::max(m0, std::ceil(std::exp(w)));
+        if (m > 4503599627370496.0) return m - 1;
+        for (int i = 0; i < 64 && m > m0 && excess(m - 1) <= 4 * kEpsilon; ++i) --m;
+        for (int i = 0; i < 64 && excess(m) > 4 * kEpsilon; ++i) ++m;
+        return m - 1;
+    }
+
+    // ln of sum h_n m^-n.
+    double logSeries(double m) const {
+        double r = 1 / m, power = 1, total = 0;
+        for (int n = 0; n <= kSeries; ++n, power *= r) {
+            double term = h[n] * power;
+            total += term;
+            if (n > 4 && std::fabs(term) < 1e-18 * std::fabs(total)) break;
+        }
+        return std::log(total);
+    }
+};
+
+// Every kernel of one call keeps the law of the last parameter set and the
+// last element's value: recycled parameters are set up once, and equal
+// consecutive elements are not recomputed.
+struct Laws {
+    double a = R_NaN, k = R_NaN, N = R_NaN;
+    hyperType type = noType;
+    ClassicLaw classicLaw;
+    GeneralLaw general;
+    double last[4] = {R_NaN, R_NaN, R_NaN, R_NaN};
+    double lastValue = 0;
+    bool nonInteger = false;
+    double nonIntegerValue = 0;
+
+    // The type of (a, k, N), NA for no type, NaN for a triple that is no
+    // distribution; the law is set up on a change of parameters.
+    hyperType use(double A, double K, double NN) {
+        if (A == a && K == k && NN == N) return type;
+        a = A;
+        k = K;
+        N = NN;
+        type = typeHyper(a, k, N);
+        if (type == classic) classicLaw.set(a, k, N);
+        else if (type != noType) general.set(a, k, N, type);
+        return type;
+    }
+    bool valid() const { return type == classic ? classicLaw.valid : general.valid; }
+    double lo() const { return type == classic ? classicLaw.lo : 0; }
+    double hi() const { return type == classic ? classicLaw.hi : general.hi; }
+
+    bool repeated(const double* v) {
+        if (v[0] == last[0] && v[1] == last[1] && v[2] == last[2] && v[3] == last[3]) return true;
+        for (int j = 0; j < 4; ++j) last[j] = v[j];
+        return false;
+    }
+};
+
+double densityKernel(const double* v, bool giveLog, Laws& laws) {
+    hyperType t = laws.use(v[1], v[2], v[3]);
+    if (t == noType) return NA_REAL;
+    if (!laws.valid()) return R_NaN;
+    double x;
+    if (!nearWhole(v[0], &x)) {
+        if (std::isfinite(v[0]) && !laws.nonInteger) {
+            laws.nonInteger = true;
+            laws.nonIntegerValue = v[0];
+        }
+        return giveLog ? -kInf : 0;
+    }
+    if (x < laws.lo() || x > laws.hi()) return giveLog ? -kInf : 0;
+    double l = t == classic ? laws.classicLaw.logDensity(x) : laws.general.logDensity(x);
+    return giveLog ? l : std::exp(l);
+}
+
+double probabilityKernel(const double* v, bool lower, bool logp, Laws& laws) {
+    hyperType t = laws.use(v[1], v[2], v[3]);
+    if (t == noType) return NA_REAL;
+    if (!laws.valid()) return R_NaN;
+    double x = countBelow(v[0]);
+    double l, u;
+    if (x < laws.lo()) {
+        l = -kInf;
+        u = 0;
+    } else if (x >= laws.hi()) {
+        l = 0;
+        u = -kInf;
+    } else if (t == classic) {
+        laws.classicLaw.logTails(x, &l, &u);
+    } else {
+        laws.general.logTails(x, &l, &u);
+    }
+    double r = lower ? l : u;
+    return logp ? r : std::exp(r);
+}
+
+double quantileKernel(const double* v, bool lower, bool logp, Laws& laws) {
+    hyperType t = laws.use(v[1], v[2], v[3]);
+    if (t == noType) return NA_REAL;
+    if (!laws.valid()) return R_NaN;
+    double p = v[0];
+    if (logp ? !(p <= 0) : !(p >= 0 && p <= 1)) return R_NaN;
+    Target g{logp ? p : std::log(p), lower};
+    // P[X <= x] >= 0 everywhere, and = 1 only at the upper end.
+    if (g.value == (lower ? -kInf : 0.0)) return laws.lo();
+    if (g.value == (lower ? 0.0 : -kInf)) return laws.hi();
+    return t == classic ? laws.classicLaw.quantile(g) : laws.general.quantile(g);
+}
+
+// The lower-tail quantile of a uniform for the variates (one uniform each).
+double variate(double u, Laws& laws) {
+    double v[4] = {u, laws.a, laws.k, laws.N};
+    return quantileKernel(v, true, false, laws);
+}
+
+}  // namespace
+
 // ---- Entry points: classify each triple, classic to the integer functions,
 // no type (or parameters beyond the int range) to NA.
 
@@ -654,7 +1274,7 @@ double quantileAt(double p, double a, double k, double N, ClassicMemo& memo) {
     hyperType t = typeHyper(a, k, N);
     if (t == noType || !representable(a, k, N)) return R_NaReal;
     if (t == classic) return quantileAsDouble(memo.get(a, k, N).quantile(p));
-    return quantileAsDouble(xgenhypergeometric(p, a, k, N, t));
+    return quantileAsDouble(generalQuantile(p, a, k, N, t));
 }
 
 double upperTailAt(int x, double a, double k, double N, ClassicMemo& memo) {
@@ -690,7 +1310,7 @@ void ughyperR(int* x, double* a, double* k, double* N, int* count, double* resul
 }
 
 void qghyperR(double* p, double* a, double* k, double* N, int* count, double* result) {
-    mapWithMemo<double, quantileAt>(*count, result, p, a, k, N);
+    velmora::reported([&] { mapWithMemo<double, quantileAt>(*count, result, p, a, k, N); });
 }
 
 void sghyperR(double* a, double* k, double* N, int* count, double* mean, double* median,
@@ -702,9 +1322,9 @@ void sghyperR(double* a, double* k, double* N, int* count, double* mean, double*
 }
 
 void rghyperR(double* a, double* k, double* N, int* count, int* sets, double* result) {
-    velmora::drawSets(*count, *sets, result, [&](double* buffer, int b, int i) {
+    velmora::reported([&] { velmora::drawSets(*count, *sets, result, [&](double* buffer, int b, int i) {
         hyperType t = typeHyper(a[i], k[i], N[i]);
-        if (t == noType) Rf_error("\nParameters are for no recognized type");
+        if (t == noType) velmora::fail("Parameters are for no recognized type");
         if (!representable(a[i], k[i], N[i])) {
             // Still one uniform per variate, so later sets draw what they would.
             GetRNGstate();
@@ -719,7 +1339,7 @@ void rghyperR(double* a, double* k, double* N, int* count, int* sets, double* re
         } else {
             rgenhypergeometric(buffer, b, a[i], k[i], N[i], t);
         }
-    });
+    }); });
 }
 
 void tghyperR(double* a, double* k, double* N, char** result) {
@@ -751,6 +1371,101 @@ void tghyperR(double* a, double* k, double* N, char** result) {
 
 }  // extern "C"
 
+
+// ---- The R functions' entry points
+
+extern "C" {
+
+SEXP velm_dghyper(SEXP x, SEXP a, SEXP k, SEXP N, SEXP log) {
+    bool giveLog = velmora::readFlag(log);
+    Laws laws;
+    SEXP result = Rf_protect(velmora::mapCall({x, a, k, N}, {"x", "a", "k", "N"}, 0,
+                                              [&](const double* v) {
+        if (laws.repeated(v)) return laws.lastValue;
+        return laws.lastValue = densityKernel(v, giveLog, laws);
+    }));
+    if (laws.nonInteger) Rf_warning("non-integer x = %f", laws.nonIntegerValue);
+    Rf_unprotect(1);
+    return result;
+}
+
+SEXP velm_pghyper(SEXP q, SEXP a, SEXP k, SEXP N, SEXP lowerTail, SEXP logP) {
+    bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
+    Laws laws;
+    return velmora::mapCall({q, a, k, N}, {"q", "a", "k", "N"}, 0, [&](const double* v) {
+        if (laws.repeated(v)) return laws.lastValue;
+        return laws.lastValue = probabilityKernel(v, lower, logp, laws);
+    }, 1);
+}
+
+SEXP velm_qghyper(SEXP p, SEXP a, SEXP k, SEXP N, SEXP lowerTail, SEXP logP) {
+    bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
+    Laws laws;
+    return velmora::mapCall({p, a, k, N}, {"p", "a", "k", "N"}, 0, [&](const double* v) {
+        if (laws.repeated(v)) return laws.lastValue;
+        return laws.lastValue = quantileKernel(v, lower, logp, laws);
+    }, 1);
+}
+
+// Integers where every parameter set has a finite support within the int
+// range (or gives NA), doubles where a set is of a type without an upper end.
+SEXP velm_rghyper(SEXP n, SEXP a, SEXP k, SEXP N) {
+    bool integer = true;
+    {
+        int protects = 0;
+        velmora::Column col[3] = {velmora::readColumn(a, "a", &protects),
+                                  velmora::readColumn(k, "k", &protects),
+                                  velmora::readColumn(N, "N", &protects)};
+        R_xlen_t M = std::max(col[0].length, std::max(col[1].length, col[2].length));
+        for (R_xlen_t i = 0; i < M && integer; ++i) {
+            double v[3];
+            for (int j = 0; j < 3; ++j) v[j] = col[j].values[i % col[j].length];
+            hyperType t = typeHyper(v[0], v[1], v[2]);
+            if (t == noType) continue;
+            double top = t == classic ? std::min(v[0], v[1]) : finiteType(t) ? upperEnd(v[0], v[1], t)
+                                                                              : kInf;
+            if (!(top <= INT_MAX)) integer = false;
+        }
+        Rf_unprotect(protects);
+    }
+    Laws laws;
+    velmora::DrawOptions options;
+    options.integer = integer;
+    options.chunked = true;
+    return velmora::drawCall(n, {a, k, N}, {"a", "k", "N"}, 0,
+                             [&](double* buffer, int b, const double* v, bool valid) {
+        hyperType t = valid ? laws.use(v[0], v[1], v[2]) : noType;
+        GetRNGstate();
+        for (int j = 0; j < b; ++j) {
+            double u = unif_rand();
+            buffer[j] = t == noType ? NA_REAL : variate(u, laws);
+        }
+        PutRNGstate();
+    }, options);
+}
+
+// The moments of the library's summary, with the median from the exact
+// quantile of 1/2.
+SEXP velm_sghyper(SEXP a, SEXP k, SEXP N) {
+    static const char* const outputs[6] = {"mean", "median", "mode", "variance", "third", "fourth"};
+    Laws laws;
+    return velmora::summaryCall({a, k, N}, {"a", "k", "N"}, 0, outputs,
+                                [&](const double* v, double* row) {
+        hyperType t = laws.use(v[0], v[1], v[2]);
+        if (t == noType) return;
+        double lo = laws.lo();
+        bool valid = laws.valid() && lo <= laws.hi();
+        double whole[4] = {0.5, v[0], v[1], v[2]};
+        double median = valid ? quantileKernel(whole, true, false, laws) : NA_REAL;
+        if (representable(v[0], v[1], v[2])) {
+            sghyper(v[0], v[1], v[2], &row[0], &row[1], &row[2], &row[3], &row[4], &row[5], t);
+        }
+        row[1] = median;
+    });
+}
+
+}  // extern "C"
+
 // Registration of this family's entry points with R.
 extern const R_CMethodDef hyperCEntries[] = {
     {"dghyperR", velmora::entry(&dghyperR), 6, nullptr},
@@ -763,4 +1478,9 @@ extern const R_CMethodDef hyperCEntries[] = {
     {nullptr, nullptr, 0, nullptr}};
 
 extern const R_CallMethodDef hyperCallEntries[] = {
+    {"dghyper", velmora::entry(&velm_dghyper), 5},
+    {"pghyper", velmora::entry(&velm_pghyper), 6},
+    {"qghyper", velmora::entry(&velm_qghyper), 6},
+    {"rghyper", velmora::entry(&velm_rghyper), 4},
+    {"sghyper", velmora::entry(&velm_sghyper), 3},
     {nullptr, nullptr, 0}};
