@@ -679,8 +679,8 @@ double stirlerr(double n) {
         0.0092554621827127329177, 0.0083305634333628712565, 0.007573675487951840795,
         0.0069428401072095298657, 0.0064089941880042070684, 0.0059513701127588477356,
         0.005554733551962801371};
-    if (n <= 15) return small[static_cast<int>(n)];
-    return stirlingSeries(n);
+    if (n > 15) return stirlingSeries(n);
+    return n >= 0 ? small[static_cast<int>(n)] : R_NaN;
 }
 
 // The deviance term x ln(x / m) + m - x, by its series where x is near m.
@@ -742,7 +742,7 @@ struct ClassicLaw {
         A = a;
         K = k;
         N = n;
-        valid = A <= N && K <= N;
+        valid = A <= N && K <= N && std::isfinite(N);
         if (!valid) return;
         B = N - A;
         lo = std::max(0.0, A + K - N);
@@ -1163,6 +1163,8 @@ struct Laws {
         k = K;
         N = NN;
         type = typeHyper(a, k, N);
+        // The general types' sums are indexed by 32-bit counts.
+        if (type != classic && !representable(a, k, N)) type = noType;
         if (type == classic) classicLaw.set(a, k, N);
         else if (type != noType) general.set(a, k, N, type);
         return type;
