@@ -837,6 +837,26 @@ struct ClassicLaw {
 
 // ---- General types
 
+// ln |Gamma(y)| and its sign by R's own log-gamma function, accurate to
+// rounding; poles give +inf.
+double exactLogGamma(double y, int* sign) {
+    *sign = 1;
+    if (y <= 0 && y == std::floor(y)) return kInf;
+    return lgammafn_sign(y, sign);
+}
+
+struct ExactSum {
+    double value = 0;
+    int sign = 1;
+    void add(double y) { term(y, 1); }
+    void sub(double y) { term(y, -1); }
+    void term(double y, int direction) {
+        int s;
+        value += direction * exactLogGamma(y, &s);
+        sign *= s;
+    }
+};
+
 // ln |Gamma(z + d) / Gamma(z)| and its sign, keeping its digits where z and
 // z + d are large (the Stirling forms are subtracted analytically).
 double logGammaRatio(double z, double d, int* sign) {
@@ -846,7 +866,7 @@ double logGammaRatio(double z, double d, int* sign) {
                stirlingSeries(z);
     }
     int s1, s2;
-    double v = signedLogGamma(z + d, &s1) - signedLogGamma(z, &s2);
+    double v = exactLogGamma(z + d, &s1) - exactLogGamma(z, &s2);
     *sign = s1 * s2;
     return v;
 }
@@ -906,7 +926,7 @@ struct GeneralLaw {
         c = N - p - q + 1;
         finite = finiteType(t);
         hi = finite ? upperEnd(a, k, t) : kInf;
-        SignedSum v;
+        ExactSum v;
         if (t == IIA || t == IIIA) {
             v.add(p + q - N);
             v.add(-N);
@@ -921,7 +941,7 @@ struct GeneralLaw {
         lf0 = v.value;
         if (v.sign < 0 || std::isnan(lf0)) valid = false;
         if (finite || !valid) return;
-        SignedSum w;
+        ExactSum w;
         w.add(c);
         w.sub(-p);
         w.sub(-q);
@@ -956,7 +976,7 @@ struct GeneralLaw {
             if (s1 * s2 * signC < 0) return R_NaN;
             return lf0 + lnC + v;
         }
-        SignedSum v;
+        ExactSum v;
         if (type == IIA || type == IIIA) {
             v.add(x - p);
             v.add(p + q - N - x);
