@@ -679,7 +679,14 @@ double stirlerr(double n) {
         0.0092554621827127329177, 0.0083305634333628712565, 0.007573675487951840795,
         0.0069428401072095298657, 0.0064089941880042070684, 0.0059513701127588477356,
         0.005554733551962801371};
-    if (n > 15) return stirlingSeries(n);
+    if (n > 15) {
+        // As few terms as keep the error below 3e-17.
+        double r = 1 / n, r2 = r * r;
+        if (n > 500) return r * (1.0 / 12 - r2 / 360);
+        if (n > 80) return r * (1.0 / 12 - r2 * (1.0 / 360 - r2 / 1260));
+        if (n > 35) return r * (1.0 / 12 - r2 * (1.0 / 360 - r2 * (1.0 / 1260 - r2 / 1680)));
+        return stirlingSeries(n);
+    }
     return n >= 0 ? small[static_cast<int>(n)] : R_NaN;
 }
 
@@ -795,9 +802,69 @@ struct ClassicLaw {
         return g.lower ? l >= g.value - 4 * kEpsilon : u <= g.value + 4 * kEpsilon;
     }
 
-    // The smallest whole x in [lo, hi] that reaches the target: from the
-    // normal approximation, doubling steps to a bracket, then bisection.
+    // P(x + 1) / P(x).
+    double up(double x) const { return (A - x) * (K - x) / ((x + 1) * (B - K + x + 1)); }
+
+    // The smallest whole x in [lo, hi] that reaches the target. The target
+    // is taken on the side where it is at most 1/2; a start a little short
+    // of the Cornish-Fisher estimate is walked toward the answer, each step
+    // adding one probability to the tail (never subtracting one).
     double quantile(Target g) const {
+        if (g.value > -kLn2) g = Target{log1mexp(g.value), !g.lower};
+        if (g.value < -700 || !(sd > 0)) return search(g);
+        double z = Rf_qnorm5(g.value, 0, 1, g.lower, 1);
+        double skew = (N - 2 * A) * (N - 2 * K) * std::sqrt(N - 1) /
+                      ((N - 2) * std::sqrt(N * A * K) * std::sqrt(B * (N - K)));
+        if (!std::isfinite(skew)) skew = 0;
+        double estimate = mean + sd * (z + skew * (z * z - 1) / 6) - 0.5;
+        double P = std::exp(g.value) * (g.lower ? 1 - 4 * kEpsilon : 1 + 4 * kEpsilon);
+        if (g.lower) {
+            double x = std::min(hi, std::max(lo, std::floor(estimate) - 1));
+            double l, u;
+            logTails(x, &l, &u);
+            double tail = std::exp(l);
+            if (tail >= P) return search(g);
+            double f = std::exp(logDensity(x));
+            for (int steps = 0; steps < 64 && x < hi; ++steps) {
+                f *= up(x);
+                ++x;
+                double before = tail;
+                tail += f;
+                if (tail >= P) return near(before, P) || near(tail, P) ? settle(x, g) : x;
+            }
+            return search(g);
+        }
+        double x = std::min(hi, std::max(lo, std::ceil(estimate) + 1));
+        if (x == hi) return search(g);
+        double l, u;
+        logTails(x, &l, &u);
+        double tail = std::exp(u);
+        if (tail > P) return search(g);
+        // tail = P[X > x]; P[X > x - 1] adds P(x).
+        double f = std::exp(logDensity(x));
+        for (int steps = 0; steps < 64 && x > lo; ++steps) {
+            double before = tail;
+            tail += f;
+            if (tail > P) return near(before, P) || near(tail, P) ? settle(x, g) : x;
+            --x;
+            f /= up(x);
+        }
+        return x > lo ? search(g) : lo;
+    }
+
+    static bool near(double v, double P) { return std::fabs(v - P) <= 1e-11 * P; }
+
+    // A walk that ended within rounding of the target: the answer by the
+    // tails as the distribution function computes them, so that q(p(x)) = x.
+    double settle(double x, Target g) const {
+        while (x > lo && reaches(x - 1, g)) --x;
+        while (x < hi && !reaches(x, g)) ++x;
+        return x;
+    }
+
+    // The same by doubling steps to a bracket, then bisection, comparing
+    // log tails.
+    double search(Target g) const {
         double z = Rf_qnorm5(g.value, 0, 1, g.lower, 1);
         double x = std::floor(mean + z * sd + 0.5);
         if (!(x >= lo)) x = lo;
@@ -1165,11 +1232,44 @@ struct GeneralLaw {
 // Every kernel of one call keeps the law of the last parameter set and the
 // last element's value: recycled parameters are set up once, and equal
 // consecutive elements are not recomputed.
+// The probabilities of a classic support and both tails at each count,
+// each tail summed from its own end, in R's transient memory: a long run of
+// elements with one design then costs a lookup each.
+struct ClassicTable {
+    double lo = 0, size = 0;
+    double *f = nullptr, *lower = nullptr, *upper = nullptr;
+    bool ready = false;
+
+    // Values this small are left to the direct sums, which keep their digits.
+    static constexpr double kSmallest = 1e-290;
+
+    void build(const ClassicLaw& law) {
+        lo = law.lo;
+        size = law.hi - law.lo + 1;
+        long n = static_cast<long>(size);
+        f = reinterpret_cast<double*>(R_alloc(3 * n, sizeof(double)));
+        lower = f + n;
+        upper = f + 2 * n;
+        for (long i = 0; i < n; ++i) f[i] = std::exp(law.logDensity(lo + i));
+        double s = 0;
+        for (long i = 0; i < n; ++i) lower[i] = s += f[i];
+        s = 0;
+        for (long i = n - 1; i >= 0; --i) {
+            upper[i] = s;
+            s += f[i];
+        }
+        ready = true;
+    }
+    long index(double x) const { return static_cast<long>(x - lo); }
+};
+
 struct Laws {
     double a = R_NaN, k = R_NaN, N = R_NaN;
     hyperType type = noType;
     ClassicLaw classicLaw;
     GeneralLaw general;
+    ClassicTable table;
+    double uses = 0;
     double last[4] = {R_NaN, R_NaN, R_NaN, R_NaN};
     double lastValue = 0;
     bool nonInteger = false;
@@ -1178,7 +1278,12 @@ struct Laws {
     // The type of (a, k, N), NA for no type, NaN for a triple that is no
     // distribution; the law is set up on a change of parameters.
     hyperType use(double A, double K, double NN) {
-        if (A == a && K == k && NN == N) return type;
+        if (A == a && K == k && NN == N) {
+            ++uses;
+            return type;
+        }
+        uses = 0;
+        table.ready = false;
         a = A;
         k = K;
         N = NN;
@@ -1192,6 +1297,16 @@ struct Laws {
     bool valid() const { return type == classic ? classicLaw.valid : general.valid; }
     double lo() const { return type == classic ? classicLaw.lo : 0; }
     double hi() const { return type == classic ? classicLaw.hi : general.hi; }
+
+    // The classic table, built once a design has served a run of elements
+    // long enough to pay for it.
+    const ClassicTable* classicTable() {
+        if (table.ready) return &table;
+        double size = classicLaw.hi - classicLaw.lo + 1;
+        if (uses < 32 || size > 65536 || uses < size / 4) return nullptr;
+        table.build(classicLaw);
+        return &table;
+    }
 
     bool repeated(const double* v) {
         if (v[0] == last[0] && v[1] == last[1] && v[2] == last[2] && v[3] == last[3]) return true;
@@ -1213,6 +1328,12 @@ double densityKernel(const double* v, bool giveLog, Laws& laws) {
         return giveLog ? -kInf : 0;
     }
     if (x < laws.lo() || x > laws.hi()) return giveLog ? -kInf : 0;
+    if (t == classic) {
+        if (const ClassicTable* T = laws.classicTable()) {
+            double f = T->f[T->index(x)];
+            if (f >= ClassicTable::kSmallest) return giveLog ? std::log(f) : f;
+        }
+    }
     double l = t == classic ? laws.classicLaw.logDensity(x) : laws.general.logDensity(x);
     return giveLog ? l : std::exp(l);
 }
@@ -1230,6 +1351,12 @@ double probabilityKernel(const double* v, bool lower, bool logp, Laws& laws) {
         l = 0;
         u = -kInf;
     } else if (t == classic) {
+        const ClassicTable* T = laws.classicTable();
+        if (T) {
+            long i = T->index(x);
+            double want = lower ? T->lower[i] : T->upper[i];
+            if (want >= ClassicTable::kSmallest) return logp ? std::log(want) : want;
+        }
         laws.classicLaw.logTails(x, &l, &u);
     } else {
         laws.general.logTails(x, &l, &u);
@@ -1248,7 +1375,36 @@ double quantileKernel(const double* v, bool lower, bool logp, Laws& laws) {
     // P[X <= x] >= 0 everywhere, and = 1 only at the upper end.
     if (g.value == (lower ? -kInf : 0.0)) return laws.lo();
     if (g.value == (lower ? 0.0 : -kInf)) return laws.hi();
-    return t == classic ? laws.classicLaw.quantile(g) : laws.general.quantile(g);
+    if (t == classic) {
+        const ClassicTable* T = laws.classicTable();
+        if (T && g.value > -660) {
+            // The smallest count whose tail passes the target, by bisection
+            // over the tabulated tails (monotone by construction).
+            double P = std::exp(g.value);
+            const double* tail = lower ? T->lower : T->upper;
+            long lo = 0, hi = static_cast<long>(T->size) - 1;
+            if (lower) {
+                P *= 1 - 4 * kEpsilon;
+                while (lo < hi) {
+                    long mid = lo + (hi - lo) / 2;
+                    if (tail[mid] >= P) hi = mid;
+                    else lo = mid + 1;
+                }
+            } else {
+                P *= 1 + 4 * kEpsilon;
+                while (lo < hi) {
+                    long mid = lo + (hi - lo) / 2;
+                    if (tail[mid] <= P) hi = mid;
+                    else lo = mid + 1;
+                }
+            }
+            // Where the tail there is too small for the table, the direct sums decide.
+            if (tail[lo] >= ClassicTable::kSmallest && (lo == 0 || tail[lo - 1] >= ClassicTable::kSmallest))
+                return T->lo + lo;
+        }
+        return laws.classicLaw.quantile(g);
+    }
+    return laws.general.quantile(g);
 }
 
 // The lower-tail quantile of a uniform for the variates (one uniform each).

@@ -144,3 +144,26 @@ test_that("the frame's conventions hold for the hypergeometric functions", {
   expect_equal(is.na(r), rep(c(FALSE, TRUE), 3))
   expect_identical(rghyper(0, 5, 3, 10), integer(0))
 })
+
+test_that("long runs of one design (tabulated) give the values of single elements", {
+  for (d in list(c(400, 300, 1000), c(3000, 3000, 6000), c(20, 30, 100))) {
+    a <- d[1]; k <- d[2]; N <- d[3]
+    lo <- max(0, a + k - N); hi <- min(a, k)
+    x <- rep(c(lo:hi, lo - 1, hi + 1, 2.5), 2)
+    single <- function(f, ...) vapply(x, function(xi) suppressWarnings(f(xi, a, k, N, ...)), 0)
+    expect_identical(suppressWarnings(dghyper(x, a, k, N, log = TRUE)), single(dghyper, log = TRUE))
+    expect_equal(suppressWarnings(dghyper(x, a, k, N)), single(dghyper), tolerance = 1e-14)
+    for (lower in c(TRUE, FALSE)) {
+      expect_equal(pghyper(x, a, k, N, lower.tail = lower), single(pghyper, lower.tail = lower),
+                   tolerance = 1e-13)
+      expect_equal(pghyper(x, a, k, N, lower.tail = lower, log.p = TRUE),
+                   single(pghyper, lower.tail = lower, log.p = TRUE), tolerance = 1e-13)
+      expect_equal(pghyper(x, a, k, N, lower.tail = lower),
+                   phyper(x, a, N - a, k, lower.tail = lower), tolerance = 1e-12)
+    }
+    p <- c(runif(500), 10^-(1:300))
+    expect_equal(qghyper(p, a, k, N), qhyper(p, a, N - a, k))
+    expect_equal(qghyper(p, a, k, N, lower.tail = FALSE),
+                 vapply(p, function(pi) qghyper(pi, a, k, N, lower.tail = FALSE), 0))
+  }
+})
