@@ -672,20 +672,14 @@ double stirlingSeries(double w) {
 
 // The Stirling error ln n! - ln(sqrt(2 pi n) (n / e)^n) of a whole n > 0.
 double stirlerr(double n) {
-    static const double small[16] = {
-        0,                       0.08106146679532725822,  0.041340695955409294094,
-        0.027677925684998339149, 0.020790672103765093112, 0.016644691189821192163,
-        0.013876128823070747999, 0.011896709945891770095, 0.010411265261972096497,
-        0.0092554621827127329177, 0.0083305634333628712565, 0.007573675487951840795,
-        0.0069428401072095298657, 0.0064089941880042070684, 0.0059513701127588477356,
-        0.005554733551962801371};
-    if (n > 15) {
+    // n = 0 ... 100, to 20 digits (mpmath).
+    static const double small[101] = {0, 0.08106146679532725822, 0.041340695955409294094, 0.027677925684998339149, 0.020790672103765093112, 0.016644691189821192163, 0.013876128823070747999, 0.011896709945891770095, 0.010411265261972096497, 0.0092554621827127329177, 0.0083305634333628712565, 0.007573675487951840795, 0.0069428401072095298657, 0.0064089941880042070684, 0.0059513701127588477356, 0.005554733551962801371, 0.0052076559196096404407, 0.0049013959484347378607, 0.0046291537493340285924, 0.0043855602492323242683, 0.0041663196919969224575, 0.0039679542186408596173, 0.0037876180684444345779, 0.0036229602246830947074, 0.0034720213829787669629, 0.0033331556367280928758, 0.0032049702280550380112, 0.0030862786826087770633, 0.002976063983550408826, 0.0028734493623524663876, 0.0027776749297526936036, 0.0026880788285311428678, 0.0026040819192516564224, 0.002525175249756784364, 0.0024509097354381183431, 0.0023808876082341119857, 0.0023147552905146838668, 0.0022521974243375237422, 0.002192931843287834061, 0.0021367053177525001958, 0.0020832899383024217487, 0.0020324800282566306693, 0.00198408949724579555, 0.001937949563995799462, 0.0018939067896006345369, 0.0018518213729931795164, 0.001811565668719630627, 0.0017730228939128538681, 0.001736085996876597315, 0.0017006566641960617082, 0.0016666444469833655099, 0.0016339659899078576955, 0.0016025443491763206721, 0.001572308387716159705, 0.0015431922375547636753, 0.0015151348208436029197, 0.0014880794221971373835, 0.0014619733060452677154, 0.0014367673735671189321, 0.0014124158545104490226, 0.0013888760298270132647, 0.001366107981587896049, 0.0013440743670990404561, 0.0013227402145282561157, 0.0013020727376910495363, 0.0012820411679321568062, 0.0012626166012897153848, 0.001243771859345481474, 0.0012254813623523210339, 0.001207721013393527451, 0.0011904680924708464174, 0.0011737011595423758866, 0.0011573999656402614263, 0.0011415453712934528069, 0.0011261192715645378553, 0.0011111045270833704034, 0.0010964849005251827754, 0.0010822449980382530043, 0.0010683702151769563575, 0.0010548466869410077596, 0.0010416612415616190685, 0.0010288013577107775094, 0.0010162551248414397138, 0.0010040112063945989169, 0.00099205880563432864116, 0.00098038763389438960408, 0.00096898788104011720283, 0.00095785018796735515255, 0.00094696562097640332931, 0.00093632564787351195977, 0.00092592211566556204513, 0.00091574722972538333771, 0.00090579353431581720022, 0.00089605389437025650492, 0.00088652147843609806712, 0.00087718974269542195055, 0.00086805241598435221092, 0.00085910348573903140295, 0.00085033718480202405939, 0.00084174797902831244649, 0.00083333055563491468338};
+    if (n > 100) {
         // As few terms as keep the error below 3e-17.
         double r = 1 / n, r2 = r * r;
         if (n > 500) return r * (1.0 / 12 - r2 / 360);
         if (n > 80) return r * (1.0 / 12 - r2 * (1.0 / 360 - r2 / 1260));
-        if (n > 35) return r * (1.0 / 12 - r2 * (1.0 / 360 - r2 * (1.0 / 1260 - r2 / 1680)));
-        return stirlingSeries(n);
+        return r * (1.0 / 12 - r2 * (1.0 / 360 - r2 * (1.0 / 1260 - r2 / 1680)));
     }
     return n >= 0 ? small[static_cast<int>(n)] : R_NaN;
 }
@@ -695,9 +689,12 @@ double bd0(double x, double m) {
     double d = x - m;
     if (std::fabs(d) < 0.1 * (x + m)) {
         double v = d / (x + m), s = d * v, e = 2 * x * v, v2 = v * v;
+        static const double odd[16] = {1, 1.0 / 3, 1.0 / 5, 1.0 / 7, 1.0 / 9, 1.0 / 11,
+                                       1.0 / 13, 1.0 / 15, 1.0 / 17, 1.0 / 19, 1.0 / 21,
+                                       1.0 / 23, 1.0 / 25, 1.0 / 27, 1.0 / 29, 1.0 / 31};
         for (int j = 1; j < 200; ++j) {
             e *= v2;
-            double next = s + e / (2 * j + 1);
+            double next = s + (j < 16 ? e * odd[j] : e / (2 * j + 1));
             if (next == s) break;
             s = next;
         }
@@ -742,7 +739,7 @@ struct Target {
 // ---- Classic
 
 struct ClassicLaw {
-    double A, K, N, B, lo, hi, p, q, sA, sB, lnDen, mean, sd;
+    double A, K, N, B, lo, hi, p, q, sA, sB, lnDen, core, scale, mean;
     bool valid;
 
     void set(double a, double k, double n) {
@@ -758,15 +755,26 @@ struct ClassicLaw {
         q = (N - K) / N;
         sA = A > 0 ? stirlerr(A) : 0;
         sB = B > 0 ? stirlerr(B) : 0;
-        lnDen = logBinomial(K, N, p, q, stirlerr(N));
+        double sN = stirlerr(N);
+        lnDen = logBinomial(K, N, p, q, sN);
+        core = K < N ? sN - stirlerr(K) - stirlerr(N - K) : 0;
+        scale = 2 * M_PI * N / (K * (N - K));
         mean = A * p;
-        sd = N > 1 ? std::sqrt(mean * q * B / (N - 1)) : 0;
     }
 
-    // ln P(x) for a whole x in [lo, hi].
+    // ln P(x) for a whole x in [lo, hi]: the two binomial probabilities of
+    // the sample's marked and unmarked items over that of the sample size,
+    // their three normalising square roots taken in one logarithm.
     double logDensity(double x) const {
-        return logBinomial(x, A, p, q, sA) + logBinomial(K - x, B, p, q, sB) - lnDen;
+        double y = K - x;
+        if (!(x > 0 && x < A && y > 0 && y < B))
+            return logBinomial(x, A, p, q, sA) + logBinomial(y, B, p, q, sB) - lnDen;
+        double lc = sA - stirlerr(x) - stirlerr(A - x) - bd0(x, A * p) - bd0(A - x, A * q) + sB -
+                    stirlerr(y) - stirlerr(B - y) - bd0(y, B * p) - bd0(B - y, B * q) - core;
+        return lc - 0.5 * std::log(scale * (x * (A - x) / A) * (y * (B - y) / B));
     }
+
+    double sd() const { return N > 1 ? std::sqrt(mean * q * B / (N - 1)) : 0; }
 
     // ln P[X <= x] and ln P[X > x] for a whole x in [lo, hi]: the tail on the
     // side of x away from the mean is summed, the other is its complement.
@@ -811,6 +819,7 @@ struct ClassicLaw {
     // adding one probability to the tail (never subtracting one).
     double quantile(Target g) const {
         if (g.value > -kLn2) g = Target{log1mexp(g.value), !g.lower};
+        double sd = this->sd();
         if (g.value < -700 || !(sd > 0)) return search(g);
         double z = Rf_qnorm5(g.value, 0, 1, g.lower, 1);
         double skew = (N - 2 * A) * (N - 2 * K) * std::sqrt(N - 1) /
@@ -820,11 +829,15 @@ struct ClassicLaw {
         double P = std::exp(g.value) * (g.lower ? 1 - 4 * kEpsilon : 1 + 4 * kEpsilon);
         if (g.lower) {
             double x = std::min(hi, std::max(lo, std::floor(estimate) - 1));
-            double l, u;
-            logTails(x, &l, &u);
-            double tail = std::exp(l);
-            if (tail >= P) return search(g);
-            double f = std::exp(logDensity(x));
+            // P[X <= x], summed down from x.
+            double f = std::exp(logDensity(x)), t = 1, S = 1;
+            for (double i = x; i > lo; --i) {
+                t *= i * (B - K + i) / ((A - i + 1) * (K - i + 1));
+                S += t;
+                if (t < S * 1e-17) break;
+            }
+            double tail = f * S;
+            if (!(f > 0) || tail >= P) return search(g);
             for (int steps = 0; steps < 64 && x < hi; ++steps) {
                 f *= up(x);
                 ++x;
@@ -836,12 +849,17 @@ struct ClassicLaw {
         }
         double x = std::min(hi, std::max(lo, std::ceil(estimate) + 1));
         if (x == hi) return search(g);
-        double l, u;
-        logTails(x, &l, &u);
-        double tail = std::exp(u);
-        if (tail > P) return search(g);
-        // tail = P[X > x]; P[X > x - 1] adds P(x).
-        double f = std::exp(logDensity(x));
+        // P[X > x], summed up from x + 1.
+        double f1 = std::exp(logDensity(x + 1)), t = 1, S = 1;
+        for (double i = x + 1; i < hi; ++i) {
+            t *= up(i);
+            S += t;
+            if (t < S * 1e-17) break;
+        }
+        double tail = f1 * S;
+        if (!(f1 > 0) || tail > P) return search(g);
+        // P[X > x - 1] adds P(x).
+        double f = f1 / up(x);
         for (int steps = 0; steps < 64 && x > lo; ++steps) {
             double before = tail;
             tail += f;
@@ -866,7 +884,7 @@ struct ClassicLaw {
     // log tails.
     double search(Target g) const {
         double z = Rf_qnorm5(g.value, 0, 1, g.lower, 1);
-        double x = std::floor(mean + z * sd + 0.5);
+        double x = std::floor(mean + z * sd() + 0.5);
         if (!(x >= lo)) x = lo;
         if (x > hi) x = hi;
         double good, bad;
