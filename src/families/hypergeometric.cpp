@@ -755,10 +755,10 @@ struct ClassicLaw {
         q = (N - K) / N;
         sA = A > 0 ? stirlerr(A) : 0;
         sB = B > 0 ? stirlerr(B) : 0;
-        double sN = stirlerr(N);
-        lnDen = logBinomial(K, N, p, q, sN);
-        core = K < N ? sN - stirlerr(K) - stirlerr(N - K) : 0;
-        scale = 2 * M_PI * N / (K * (N - K));
+        // ln of the binomial probability of K in N trials at p = K / N.
+        core = K < N ? stirlerr(N) - stirlerr(K) - stirlerr(N - K) : 0;
+        scale = 2 * M_PI * (N / (N - K)) / K;
+        lnDen = K < N ? core - 0.5 * (2 * kLn2Pi - std::log(scale)) : 0;
         mean = A * p;
     }
 
@@ -771,7 +771,7 @@ struct ClassicLaw {
             return logBinomial(x, A, p, q, sA) + logBinomial(y, B, p, q, sB) - lnDen;
         double lc = sA - stirlerr(x) - stirlerr(A - x) - bd0(x, A * p) - bd0(A - x, A * q) + sB -
                     stirlerr(y) - stirlerr(B - y) - bd0(y, B * p) - bd0(B - y, B * q) - core;
-        return lc - 0.5 * std::log(scale * (x * (A - x) / A) * (y * (B - y) / B));
+        return lc - 0.5 * std::log(scale * (x * ((A - x) / A)) * (y * ((B - y) / B)));
     }
 
     double sd() const { return N > 1 ? std::sqrt(mean * q * B / (N - 1)) : 0; }
@@ -819,14 +819,41 @@ struct ClassicLaw {
     // adding one probability to the tail (never subtracting one).
     double quantile(Target g) const {
         if (g.value > -kLn2) g = Target{log1mexp(g.value), !g.lower};
+        if (g.value < -700) return search(g);
+        double P = std::exp(g.value) * (g.lower ? 1 - 4 * kEpsilon : 1 + 4 * kEpsilon);
+        // A short support is walked from the end of the target's tail.
+        if (hi - lo <= 48) {
+            double x = g.lower ? lo : hi, f = std::exp(logDensity(x));
+            if (f > 1e-280) {
+                if (g.lower) {
+                    double tail = f;
+                    while (tail < P && x < hi) {
+                        f *= up(x);
+                        ++x;
+                        double before = tail;
+                        tail += f;
+                        if (tail >= P && (near(before, P) || near(tail, P))) return settle(x, g);
+                    }
+                    return x;
+                }
+                double tail = 0;
+                while (x > lo) {
+                    double before = tail;
+                    tail += f;
+                    if (tail > P) return near(before, P) || near(tail, P) ? settle(x, g) : x;
+                    --x;
+                    f /= up(x);
+                }
+                return lo;
+            }
+        }
         double sd = this->sd();
-        if (g.value < -700 || !(sd > 0)) return search(g);
+        if (!(sd > 0)) return search(g);
         double z = Rf_qnorm5(g.value, 0, 1, g.lower, 1);
         double skew = (N - 2 * A) * (N - 2 * K) * std::sqrt(N - 1) /
                       ((N - 2) * std::sqrt(N * A * K) * std::sqrt(B * (N - K)));
         if (!std::isfinite(skew)) skew = 0;
         double estimate = mean + sd * (z + skew * (z * z - 1) / 6) - 0.5;
-        double P = std::exp(g.value) * (g.lower ? 1 - 4 * kEpsilon : 1 + 4 * kEpsilon);
         if (g.lower) {
             double x = std::min(hi, std::max(lo, std::floor(estimate) - 1));
             // P[X <= x], summed down from x.
