@@ -1379,7 +1379,8 @@ double densityKernel(const double* v, bool giveLog, Laws& laws) {
             if (f >= ClassicTable::kSmallest) return giveLog ? std::log(f) : f;
         }
     }
-    double l = t == classic ? laws.classicLaw.logDensity(x) : laws.general.logDensity(x);
+    // No probability above 1, where rounding would give one.
+    double l = std::min(0.0, t == classic ? laws.classicLaw.logDensity(x) : laws.general.logDensity(x));
     return giveLog ? l : std::exp(l);
 }
 
@@ -1406,7 +1407,7 @@ double probabilityKernel(const double* v, bool lower, bool logp, Laws& laws) {
     } else {
         laws.general.logTails(x, &l, &u);
     }
-    double r = lower ? l : u;
+    double r = std::min(0.0, lower ? l : u);
     return logp ? r : std::exp(r);
 }
 
