@@ -1039,18 +1039,21 @@ struct GeneralLaw {
         finite = finiteType(t);
         hi = finite ? upperEnd(a, k, t) : kInf;
         ExactSum v;
+        double pair = 0;
         if (t == IIA || t == IIIA) {
-            v.add(p + q - N);
+            // Gamma(p + q - N) / Gamma(q - N) as one ratio: q may be large.
+            int s;
+            pair = logGammaRatio(q - N, p, &s);
+            v.sign = s;
             v.add(-N);
             v.sub(p - N);
-            v.sub(q - N);
         } else {
             v.add(N - p + 1);
             v.add(N - q + 1);
             v.sub(c);
             v.sub(N + 1);
         }
-        lf0 = v.value;
+        lf0 = v.value + pair;
         if (v.sign < 0 || std::isnan(lf0)) valid = false;
         if (finite || !valid) return;
         ExactSum w;
@@ -1090,15 +1093,16 @@ struct GeneralLaw {
         }
         ExactSum v;
         if (type == IIA || type == IIIA) {
-            v.add(x - p);
-            v.add(p + q - N - x);
-            v.add(q + 1);
+            // Gamma functions of large arguments in pairs whose arguments
+            // differ by a parameter, so counts near 2^31 keep their digits.
+            int s1, s2, s3;
+            double r = logGammaRatio(x + 1, -p - 1, &s1) + logGammaRatio(q - x + 1, p - N - 1, &s2) -
+                       logGammaRatio(q + 1, -N - 1, &s3);
             v.add(-N);
-            v.sub(q - N);
-            v.sub(x + 1);
             v.sub(-p);
-            v.sub(q - x + 1);
             v.sub(p - N);
+            if (s1 * s2 * s3 * v.sign < 0 || std::isnan(r)) return R_NaN;
+            return r + v.value;
         } else {
             v.add(p + 1);
             v.add(N - p + 1);
@@ -1152,6 +1156,39 @@ struct GeneralLaw {
         return lf0 + S.log();
     }
 
+    // ln of P(x) + P(x - 1) + ... + P(0) (direction -1) or of P(x) + P(x + 1)
+    // + ... + P(hi) (direction 1) for a finite type.
+    double logOutward(double x, int direction) const {
+        if (x > hi) return -kInf;
+        double top = logDensity(x);
+        ScaledSum S;
+        S.s = 1;
+        double t = 1;
+        long steps = 0;
+        if (direction < 0) {
+            for (double i = x; i > 0; --i) {
+                double next = t / ratio(i);
+                bool falling = next < t;
+                t = next;
+                S.s += t;
+                S.rescale(&t);
+                if (falling && t < S.s * 1e-17) break;
+                if (++steps % kCheckEvery == 0) R_CheckUserInterrupt();
+            }
+        } else {
+            for (double i = x + 1; i <= hi; ++i) {
+                double next = t * ratio(i);
+                bool falling = next < t;
+                t = next;
+                S.s += t;
+                S.rescale(&t);
+                if (falling && t < S.s * 1e-17) break;
+                if (++steps % kCheckEvery == 0) R_CheckUserInterrupt();
+            }
+        }
+        return top + S.log();
+    }
+
     // ln sum_{i=from}^{to} P(i), summed backward from `to`.
     double logBackSum(double from, double to) const {
         if (from > to) return -kInf;
@@ -1171,13 +1208,15 @@ struct GeneralLaw {
     // ln P[X <= x] and ln P[X > x] for a whole x >= 0 (x < hi).
     void logTails(double x, double* lower, double* upper) const {
         if (finite) {
-            if (x + 1 <= hi - x) {
-                *lower = logLowerSum(x);
-                *upper = *lower < -kLn2 ? log1mexp(*lower) : logBackSum(x + 1, hi);
-            } else {
-                *upper = logBackSum(x + 1, hi);
-                *lower = *upper < -kLn2 ? log1mexp(*upper) : logLowerSum(x);
+            // Each tail summed outward from x; the sum stops once its terms
+            // fall and no longer change it.
+            *lower = logOutward(x, -1);
+            if (*lower < -kLn2) {
+                *upper = log1mexp(*lower);
+                return;
             }
+            *upper = logOutward(x + 1, 1);
+            if (*upper < -kLn2) *lower = log1mexp(*upper);
             return;
         }
         if (x >= m0 - 1) {
@@ -1198,11 +1237,16 @@ struct GeneralLaw {
             ScaledSum S;
             S.s = 1;
             double t = 1, i = 0;
-            while (i < end && !(S.log() >= T)) {
+            // S e^shift >= e^T, compared without a logarithm per step.
+            double threshold = std::exp(T);
+            while (i < end && !(S.s >= threshold)) {
                 ++i;
                 t *= ratio(i);
                 S.s += t;
-                S.rescale(&t);
+                if (S.s > kRescale) {
+                    S.rescale(&t);
+                    threshold = std::exp(T - S.shift);
+                }
                 if (static_cast<long>(i) % kCheckEvery == 0) R_CheckUserInterrupt();
             }
             return i;
@@ -1225,8 +1269,57 @@ struct GeneralLaw {
         return x;
     }
 
+    bool reaches(double x, Target g) const {
+        double l, u;
+        logTails(x, &l, &u);
+        return g.lower ? l >= g.value - 4 * kEpsilon : u <= g.value + 4 * kEpsilon;
+    }
+
+    // A finite support much wider than the spread of the distribution: the
+    // normal start, doubling steps to a bracket and bisection, each step a
+    // tail summed outward over a few standard deviations.
+    double search(Target g, double mean, double sd) const {
+        double z = Rf_qnorm5(g.value, 0, 1, g.lower, 1);
+        double x = std::min(hi, std::max(0.0, std::floor(mean + z * sd + 0.5)));
+        double good, bad;
+        if (reaches(x, g)) {
+            good = x;
+            bad = -1;
+            for (double step = 1; good > 0; step *= 2) {
+                double y = std::max(0.0, good - step);
+                if (!reaches(y, g)) {
+                    bad = y;
+                    break;
+                }
+                good = y;
+            }
+        } else {
+            bad = x;
+            good = hi;
+            for (double step = 1; bad < hi; step *= 2) {
+                double y = std::min(hi, bad + step);
+                if (reaches(y, g)) {
+                    good = y;
+                    break;
+                }
+                bad = y;
+            }
+        }
+        while (good - bad > 1) {
+            double mid = std::floor(bad + (good - bad) / 2);
+            if (reaches(mid, g)) good = mid;
+            else bad = mid;
+        }
+        return good;
+    }
+
     double quantile(Target g) const {
-        if (finite) return walk(g, hi, -kInf);
+        if (finite) {
+            double mean = a * k / N, sd = std::sqrt(mean * (N - a) * (N - k) / (N * (N - 1)));
+            if (hi > 100000 && sd > 0 && 50 * sd < hi && mean > 0 && mean < hi)
+                return search(g, mean, sd);
+            return walk(g, hi, -kInf);
+        }
         // Is P[X <= m0 - 1] already enough?
         bool near = g.lower ? log1mexp(lnUm) >= g.value : lnUm <= g.value;
         if (near) {
