@@ -167,3 +167,21 @@ test_that("long runs of one design (tabulated) give the values of single element
                  vapply(p, function(pi) qghyper(pi, a, k, N, lower.tail = FALSE), 0))
   }
 })
+
+test_that("finite general types with large supports keep their digits", {
+  # IIA with k near 2^31: the density against the ratio recurrence from a
+  # count of 0, and P(0) against its large-q limit.
+  a <- -0.5; k <- 2147483647; N <- -2.63
+  p <- a; q <- k; cc <- N - p - q + 1
+  f <- dghyper(0:200, a, k, N, log = TRUE)
+  i <- 1:200
+  ref <- f[1] + cumsum(log((i - 1 - p) * (i - 1 - q) / (i * (i - 1 + cc))))
+  expect_equal(f[-1], ref, tolerance = 1e-14)
+  # P(0) = Gamma(p + q - N) Gamma(-N) / (Gamma(p - N) Gamma(q - N)): for large q
+  # the ratio Gamma(q + p - N) / Gamma(q - N) tends to q^p.
+  expect_equal(f[1], lgamma(-N) - lgamma(p - N) + p * log(q - N), tolerance = 1e-9)
+  # A support much wider than its spread: quantiles by a bracketing search.
+  q <- qghyper(c(0.5, 0.9), 1e9 + 0.5, 5e8, 2e9)
+  expect_true(all(pghyper(q, 1e9 + 0.5, 5e8, 2e9) >= c(0.5, 0.9)))
+  expect_true(all(pghyper(q - 1, 1e9 + 0.5, 5e8, 2e9) < c(0.5, 0.9)))
+})
