@@ -776,7 +776,7 @@ struct Target {
 // ---- Classic
 
 struct ClassicLaw {
-    double A, K, N, B, lo, hi, p, q, sA, sB, lnDen, core, scale, mean;
+    double A, K, N, B, lo, hi, p, q, sA, sB, core, scale, mean;
     bool valid;
 
     void set(double a, double k, double n) {
@@ -795,7 +795,6 @@ struct ClassicLaw {
         // ln of the binomial probability of K in N trials at p = K / N.
         core = K < N ? stirlerr(N) - stirlerr(K) - stirlerr(N - K) : 0;
         scale = 2 * M_PI * (N / (N - K)) / K;
-        lnDen = K < N ? core - 0.5 * (2 * kLn2Pi - std::log(scale)) : 0;
         mean = A * p;
     }
 
@@ -805,11 +804,15 @@ struct ClassicLaw {
     double logDensity(double x) const {
         double y = K - x;
         if (!(x > 0 && x < A && y > 0 && y < B))
-            return logBinomial(x, A, p, q, sA) + logBinomial(y, B, p, q, sB) - lnDen;
+            return logBinomial(x, A, p, q, sA) + logBinomial(y, B, p, q, sB) - logDenominator();
         double lc = sA - stirlerr(x) - stirlerr(A - x) - bd0(x, A * p) - bd0(A - x, A * q) + sB -
                     stirlerr(y) - stirlerr(B - y) - bd0(y, B * p) - bd0(B - y, B * q) - core;
         return lc - 0.5 * std::log(scale * (x * ((A - x) / A)) * (y * ((B - y) / B)));
     }
+
+    // ln of the binomial probability of K in N trials at p = K / N (needed at
+    // the ends of the support only).
+    double logDenominator() const { return K < N ? core - 0.5 * (2 * kLn2Pi - std::log(scale)) : 0; }
 
     double sd() const { return N > 1 ? std::sqrt(mean * q * B / (N - 1)) : 0; }
 
@@ -848,6 +851,37 @@ struct ClassicLaw {
         double l, u;
         logTails(x, &l, &u);
         return g.lower ? l >= g.value - 4 * kEpsilon : u <= g.value + 4 * kEpsilon;
+    }
+
+    // One tail at a whole x in [lo, hi), as the distribution function gives
+    // it: the same sums as logTails, without the logarithms it does not need.
+    double tail(double x, bool lower, bool logp) const {
+        bool below = x < mean;
+        double t = 1, s = 1;
+        long steps = 0;
+        if (below) {
+            for (double i = x; i > lo; --i) {
+                t *= i * (B - K + i) / ((A - i + 1) * (K - i + 1));
+                s += t;
+                if (t < s * 1e-17) break;
+                if (++steps % kCheckEvery == 0) R_CheckUserInterrupt();
+            }
+        } else {
+            for (double i = x + 1; i < hi; ++i) {
+                t *= (A - i) * (K - i) / ((i + 1) * (B - K + i + 1));
+                s += t;
+                if (t < s * 1e-17) break;
+                if (++steps % kCheckEvery == 0) R_CheckUserInterrupt();
+            }
+        }
+        double ld = logDensity(below ? x : x + 1);
+        bool direct = below == lower;
+        if (logp || ld < -700) {
+            double l = std::min(0.0, ld + std::log(s));
+            return direct ? (logp ? l : std::exp(l)) : (logp ? log1mexp(l) : -std::expm1(l));
+        }
+        double v = std::min(1.0, std::exp(ld) * s);
+        return direct ? v : 1 - v;
     }
 
     // P(x + 1) / P(x).
@@ -1538,7 +1572,7 @@ double probabilityKernel(const double* v, bool lower, bool logp, Laws& laws) {
             double want = lower ? T->lower[i] : T->upper[i];
             if (want >= ClassicTable::kSmallest) return logp ? std::log(want) : want;
         }
-        laws.classicLaw.logTails(x, &l, &u);
+        return laws.classicLaw.tail(x, lower, logp);
     } else {
         laws.general.logTails(x, &l, &u);
     }
