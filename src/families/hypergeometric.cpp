@@ -1091,10 +1091,65 @@ struct ScaledSum {
     double log() const { return std::log(s) + shift; }
 };
 
+// The polygamma function psi^(n)(x) for x > 0 and n = 0 ... 8: the
+// recurrence up to x >= 20, then the asymptotic series.
+double polygamma(double x, int n) {
+    double shift = 0, factN = 1;
+    for (int i = 2; i <= n; ++i) factN *= i;  // n!
+    while (x < 20) {
+        // psi^(n)(x) = psi^(n)(x + 1) + (-1)^(n+1) n! / x^(n+1)
+        shift += (n % 2 ? 1 : -1) * factN / std::pow(x, n + 1);
+        ++x;
+    }
+    double r = 1 / x, r2 = r * r, v;
+    if (n == 0) {
+        v = std::log(x) - 0.5 * r;
+        double power = r2;
+        for (int k = 1; k <= 8; ++k, power *= r2) v -= kBernoulli[2 * k] / (2 * k) * power;
+    } else {
+        // (-1)^(n+1) [(n-1)!/x^n + n!/(2 x^(n+1)) + sum B_2k (2k+n-1)!/((2k)! x^(2k+n))]
+        double factN1 = factN / n, xn = std::pow(r, n);
+        v = factN1 * xn + factN * xn * r / 2;
+        double power = xn * r2, rise = factN1;  // (2k + n - 1)! / (2k)!
+        for (int k = 1; k <= 8; ++k, power *= r2) {
+            rise = rise * (2 * k + n - 2) * (2 * k + n - 1) / ((2 * k - 1) * (2 * k));
+            v += kBernoulli[2 * k] * rise * power;
+        }
+        if (n % 2 == 0) v = -v;
+    }
+    return v + shift;
+}
+
+// Gauss-Legendre rule of 20 points on [-1, 1]: the positive nodes and their
+// weights (mpmath, 20 digits).
+const double kNodes[10] = {0.99312859918509492479, 0.96397192727791379127,
+                           0.91223442825132590587, 0.83911697182221882339,
+                           0.74633190646015079261, 0.63605368072651502545,
+                           0.510867001950827098,   0.37370608871541956067,
+                           0.22778585114164507808, 0.076526521133497333755};
+const double kWeights[10] = {0.017614007139152118312, 0.040601429800386941331,
+                             0.06267204833410906357,  0.083276741576704748725,
+                             0.10193011981724043504,  0.11819453196151841731,
+                             0.1316886384491766269,   0.14209610931838205133,
+                             0.14917298647260374679,  0.1527533871307258507};
+// Panels of the Euler-Maclaurin middle.
+const int kPanels = 96;
+
 struct GeneralLaw {
     double a, k, N, p, q, c, hi, lf0;
     hyperType type;
     bool finite, valid;
+    // IIA and IIIA with a wide support whose density behaves as x^alpha
+    // (q - x)^beta with moderate exponents: the middle [emLo, emHi] is summed
+    // by the Euler-Maclaurin formula, its integral by Gauss-Legendre panels
+    // that double in width away from the singular points of the density
+    // (x = p and x = p + q - N), the ends directly.
+    bool em;
+    double lnFixed;
+    int signFixed;
+    double emLo, emHi, lowEnd, highEnd, cornerLo, cornerHi;
+    int panels;
+    double edge[kPanels + 1], below[kPanels + 1], above[kPanels + 1];
     // The unbounded types: ln |C| of t(x) ~ C x^-sigma sum h_n x^-n, the
     // threshold m0 of the asymptotic tail and ln P[X > m0 - 1].
     double lnC, sigma, m0, lnUm;
@@ -1129,6 +1184,18 @@ struct GeneralLaw {
         }
         lf0 = v.value + pair;
         if (v.sign < 0 || std::isnan(lf0)) valid = false;
+        em = false;
+        if (finite && valid && (t == IIA || t == IIIA)) {
+            // The part of ln P(x) that does not depend on x.
+            int s3;
+            ExactSum f;
+            f.add(-N);
+            f.sub(-p);
+            f.sub(p - N);
+            lnFixed = f.value - logGammaRatio(q + 1, -N - 1, &s3);
+            signFixed = f.sign * s3;
+            setMiddle();
+        }
         if (finite || !valid) return;
         ExactSum w;
         w.add(c);
@@ -1154,8 +1221,182 @@ struct GeneralLaw {
         lnUm = lf0 + logTailSum(m0);
     }
 
+    void setMiddle() {
+        double alpha = -p - 1, beta = p - N - 1;
+        if (!(hi >= 20000 && alpha <= 20 && beta <= 20)) return;
+        double margin = std::max(64.0, std::ceil(8 * (alpha + beta + 12)));
+        emLo = margin;
+        emHi = hi - margin;
+        double mid = std::floor((emLo + emHi) / 2), xL = p, xR = p + q - N;
+        int n = 0;
+        edge[n++] = emLo;
+        for (double e = emLo;;) {
+            double next = xL + 2 * (e - xL);
+            if (next >= mid) break;
+            edge[n++] = e = next;
+        }
+        edge[n++] = mid;
+        double right[kPanels / 2];
+        int m = 0;
+        right[m++] = emHi;
+        for (double e = emHi;;) {
+            double next = xR - 2 * (xR - e);
+            if (next <= mid || m >= kPanels / 2 - 1) break;
+            right[m++] = e = next;
+        }
+        if (n + m > kPanels + 1) return;
+        while (m > 0) edge[n++] = right[--m];
+        panels = n - 1;
+        below[0] = 0;
+        for (int j = 0; j < panels; ++j) below[j + 1] = below[j] + integral(edge[j], edge[j + 1]);
+        above[panels] = 0;
+        for (int j = panels; j > 0; --j) above[j - 1] = above[j] + integral(edge[j - 1], edge[j]);
+        lowEnd = std::exp(logLowerSum(emLo - 1));
+        highEnd = std::exp(logBackSum(emHi + 1, hi));
+        cornerLo = density(emLo) / 2 - correction(emLo);
+        cornerHi = density(emHi) / 2 + correction(emHi);
+        em = std::isfinite(below[panels]) && std::isfinite(lowEnd + highEnd + cornerLo + cornerHi);
+    }
+
+    double density(double x) const { return std::exp(logDensity(x)); }
+
+    // The integral of the density over [u, v] within one panel.
+    double integral(double u, double v) const {
+        double half = (v - u) / 2, centre = (u + v) / 2, s = 0;
+        for (int i = 0; i < 10; ++i)
+            s += kWeights[i] * (density(centre + half * kNodes[i]) + density(centre - half * kNodes[i]));
+        return s * half;
+    }
+
+    // The Euler-Maclaurin terms sum_j B_2j / (2j)! f^(2j-1)(x), j = 1 ... 5,
+    // with the derivatives of f = e^g from the polygamma functions.
+    // Terms are added until they fall below 1e-17 of f times the distance to
+    // the nearer singular point, a lower bound of the scale of the tails.
+    double correction(double x) const {
+        double gd[10], u[10];
+        double scale = std::min(x - p, p + q - N - x), fact = 2, v = 0;
+        u[0] = 1;
+        int known = 0;
+        for (int j = 1; j <= 5; ++j) {
+            int need = 2 * j - 1;
+            for (int r = known + 1; r <= need; ++r) {
+                double sign = r % 2 ? -1 : 1;
+                gd[r] = polygamma(x - p, r - 1) - polygamma(x + 1, r - 1) +
+                        sign * (polygamma(p + q - N - x, r - 1) - polygamma(q - x + 1, r - 1));
+                double s = 0, binom = 1;
+                for (int i = 0; i < r; ++i) {
+                    s += binom * gd[i + 1] * u[r - 1 - i];
+                    binom = binom * (r - 1 - i) / (i + 1);
+                }
+                u[r] = s;
+            }
+            known = need;
+            double term = kBernoulli[2 * j] / fact * u[need];
+            v += term;
+            if (std::fabs(term) < 1e-17 * scale) break;
+            fact *= (2 * j + 1) * (2 * j + 2.0);
+        }
+        return density(x) * v;
+    }
+
+    int panelOf(double x) const {
+        int j = 0;
+        while (j < panels - 1 && edge[j + 1] <= x) ++j;
+        return j;
+    }
+
+    // P[X <= x] for a real x in [emLo, emHi], as the formula interpolates it.
+    double lowerMiddle(double x) const {
+        int j = panelOf(x);
+        return lowEnd + cornerLo + below[j] + integral(edge[j], x) + density(x) / 2 + correction(x);
+    }
+
+    // P[X > x] for a real x in [emLo - 1, emHi - 1].
+    double upperMiddle(double x) const {
+        double y = x + 1;
+        int j = panelOf(y);
+        return highEnd + cornerHi + above[j + 1] + integral(y, edge[j + 1]) + density(y) / 2 -
+               correction(y);
+    }
+
+    // Both tails where the middle formula serves; false elsewhere.
+    bool middleTails(double x, double* lower, double* upper) const {
+        if (!em) return false;
+        if (x >= emLo && x <= emHi - 1) {
+            // The tail at most 1/2 by the formula, the other as its complement.
+            double l = lowerMiddle(x);
+            if (l <= 0.5) {
+                *lower = std::log(l);
+                *upper = std::log1p(-l);
+            } else {
+                double u = std::min(1.0, upperMiddle(x));
+                *upper = std::log(u);
+                *lower = std::log1p(-u);
+            }
+            return true;
+        }
+        if (x < emLo) {
+            *lower = logLowerSum(x);
+            *upper = std::log(std::min(1.0, upperMiddle(emLo - 1) + std::exp(logBackSum(x + 1, emLo - 1))));
+            return true;
+        }
+        *upper = logOutward(x + 1, 1);
+        *lower = std::log(std::min(1.0, lowerMiddle(emHi - 1) + std::exp(logBackSum(emHi, x))));
+        return true;
+    }
+
+    // The smallest count reaching the target, by Newton steps on the middle
+    // formula; NaN where the answer lies in a directly summed end.
+    double middleQuantile(Target g) const {
+        double P = std::exp(g.value);
+        bool lowerSide = g.lower;
+        auto F = [&](double x) { return lowerSide ? lowerMiddle(x) - P : P - upperMiddle(x); };
+        if (!(F(emLo) < 0 && F(emHi - 1) >= 0)) return R_NaN;
+        // The panel where the integral alone crosses the target, widened by
+        // a panel on each side; F brackets the answer there or the whole
+        // middle is taken.
+        double lo = emLo, hiX = emHi - 1;
+        int j = 0;
+        if (lowerSide) {
+            while (j < panels - 1 && lowEnd + cornerLo + below[j + 1] < P) ++j;
+        } else {
+            while (j < panels - 1 && highEnd + cornerHi + above[j + 1] > P) ++j;
+        }
+        double a0 = std::max(emLo, edge[std::max(0, j - 1)]);
+        double b0 = std::min(emHi - 1, edge[std::min(panels, j + 2)]);
+        if (F(a0) < 0 && F(b0) >= 0) {
+            lo = a0;
+            hiX = b0;
+        }
+        double x = lo + (hiX - lo) / 2;
+        for (int it = 0; it < 100; ++it) {
+            double v = F(x);
+            if (v < 0) lo = x;
+            else hiX = x;
+            double slope = density(lowerSide ? x : x + 1);
+            double next = x - v / slope;
+            if (!(next > lo && next < hiX)) next = (lo + hiX) / 2;
+            if (std::fabs(next - x) < 0.25 || hiX - lo < 0.5) {
+                x = next;
+                break;
+            }
+            x = next;
+        }
+        // The whole-number answer: smallest count with F >= 0.
+        double r = std::ceil(x);
+        r = std::min(emHi - 1, std::max(emLo, r));
+        for (int i = 0; i < 8 && r > emLo && F(r - 1) >= 0; ++i) --r;
+        for (int i = 0; i < 8 && r < emHi - 1 && F(r) < 0; ++i) ++r;
+        return r;
+    }
+
     // The ratio t(i) / t(i - 1).
-    double ratio(double i) const { return (i - 1 - p) * (i - 1 - q) / (i * (i - 1 + c)); }
+    // Near a large q, i - 1 + c is formed as (i - 1 - q) + (N - p + 1), whose
+    // parts are exact or small: c itself carries the rounding of q.
+    double ratio(double i) const {
+        double d = i - 1 - q, e = std::fabs(d) < i ? d + (N - p + 1) : i - 1 + c;
+        return (i - 1 - p) * d / (i * e);
+    }
 
     // ln P(x) for a whole x in the support (NaN where the formula fails).
     double logDensity(double x) const {
@@ -1169,15 +1410,11 @@ struct GeneralLaw {
         if (type == IIA || type == IIIA) {
             // Gamma functions of large arguments in pairs whose arguments
             // differ by a parameter, so counts near 2^31 keep their digits.
-            int s1, s2, s3;
+            int s1, s2;
             double r = logGammaRatio(x + 1, -p - 1, &s1) +
-                       logGammaRatio(q - x + 1, p - N - 1, &s2) -
-                       logGammaRatio(q + 1, -N - 1, &s3);
-            v.add(-N);
-            v.sub(-p);
-            v.sub(p - N);
-            if (s1 * s2 * s3 * v.sign < 0 || std::isnan(r)) return R_NaN;
-            return r + v.value;
+                       logGammaRatio(q - x + 1, p - N - 1, &s2);
+            if (s1 * s2 * signFixed < 0 || std::isnan(r)) return R_NaN;
+            return r + lnFixed;
         } else {
             v.add(p + 1);
             v.add(N - p + 1);
@@ -1282,6 +1519,7 @@ struct GeneralLaw {
 
     // ln P[X <= x] and ln P[X > x] for a whole x >= 0 (x < hi).
     void logTails(double x, double* lower, double* upper) const {
+        if (middleTails(x, lower, upper)) return;
         if (finite) {
             // Each tail summed outward from x; the sum stops once its terms
             // fall and no longer change it.
@@ -1389,6 +1627,17 @@ struct GeneralLaw {
     }
 
     double quantile(Target g) const {
+        if (em && g.value > -700) {
+            double r = middleQuantile(g);
+            if (!std::isnan(r)) return r;
+            // In a directly summed end: walked from that end.
+            double l, u;
+            middleTails(emLo, &l, &u);
+            bool low = g.lower ? l >= g.value : u <= g.value;
+            Target h = g;
+            if (low != g.lower) h = Target{log1mexp(g.value), low};
+            return low ? walk(h, emLo, -kInf) : walk(h, hi, -kInf);
+        }
         if (finite) {
             double mean = a * k / N, sd = std::sqrt(mean * (N - a) * (N - k) / (N * (N - 1)));
             if (hi > 100000 && sd > 0 && 50 * sd < hi && mean > 0 && mean < hi)

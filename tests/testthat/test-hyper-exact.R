@@ -185,3 +185,29 @@ test_that("finite general types with large supports keep their digits", {
   expect_true(all(pghyper(q, 1e9 + 0.5, 5e8, 2e9) >= c(0.5, 0.9)))
   expect_true(all(pghyper(q - 1, 1e9 + 0.5, 5e8, 2e9) < c(0.5, 0.9)))
 })
+
+test_that("wide IIA and IIIA supports: the middle formula agrees with direct sums", {
+  for (tr in list(c(-0.5, 100000, -2.63), c(-3.5, 60000, -12.2), c(-0.2, 300001, -1.05),
+                  c(60000, -1.5, -4.1))) {
+    a <- tr[1]; k <- tr[2]; N <- tr[3]
+    hi <- if (a > 0) a else k
+    d <- dghyper(0:hi, a, k, N)
+    expect_equal(sum(d), 1, tolerance = 1e-13)
+    lower <- cumsum(d); upper <- c(rev(cumsum(rev(d)))[-1], 0)
+    x <- c(0, 10, 500, 700, 1000, 5000, floor(hi / 2), hi - 2000, hi - 600, hi - 100, hi - 1)
+    expect_equal(pghyper(x, a, k, N), lower[x + 1], tolerance = 1e-13)
+    expect_equal(pghyper(x, a, k, N, lower.tail = FALSE), upper[x + 1], tolerance = 1e-13)
+    expect_equal(pghyper(x, a, k, N, lower.tail = FALSE, log.p = TRUE), log(upper[x + 1]),
+                 tolerance = 1e-13)
+    p <- c(1e-6, 0.01, 0.3, 0.5, 0.9, 0.999999)
+    expect_equal(qghyper(p, a, k, N), vapply(p, function(pp) which(lower >= pp)[1] - 1, 0))
+    u <- upper[c(20, 1000, hi / 2, hi - 50)] * (1 + 1e-12)
+    expect_equal(qghyper(u, a, k, N, lower.tail = FALSE),
+                 vapply(u, function(uu) which(upper <= uu)[1] - 1, 0))
+  }
+  # The example of a support near 2^31: quantiles are the smallest counts
+  # reaching p by the distribution function.
+  q <- qghyper(c(0.5, 0.9), -0.5, 2147483647, -2.63)
+  expect_true(all(pghyper(q, -0.5, 2147483647, -2.63) >= c(0.5, 0.9)))
+  expect_true(all(pghyper(q - 1, -0.5, 2147483647, -2.63) < c(0.5, 0.9)))
+})
