@@ -718,6 +718,10 @@ double stirlerr(double n) {
         if (n > 80) return r * (1.0 / 12 - r2 * (1.0 / 360 - r2 / 1260));
         return r * (1.0 / 12 - r2 * (1.0 / 360 - r2 * (1.0 / 1260 - r2 / 1680)));
     }
+    if (n != std::floor(n)) {
+        // A real n (the general types): small enough for the log-gamma form.
+        return n > 0 ? lgammafn(n + 1) - (n + 0.5) * std::log(n) + n - 0.5 * kLn2Pi : R_NaN;
+    }
     return n >= 0 ? small[static_cast<int>(n)] : R_NaN;
 }
 
@@ -1144,6 +1148,10 @@ struct GeneralLaw {
     // by the Euler-Maclaurin formula, its integral by Gauss-Legendre panels
     // that double in width away from the singular points of the density
     // (x = p and x = p + q - N), the ends directly.
+    // IAi and IAii: the saddle-point form of the classic density, which
+    // holds for real a and N.
+    ClassicLaw saddle;
+    bool useSaddle;
     bool em;
     double lnFixed;
     int signFixed;
@@ -1185,6 +1193,11 @@ struct GeneralLaw {
         lf0 = v.value + pair;
         if (v.sign < 0 || std::isnan(lf0)) valid = false;
         em = false;
+        useSaddle = false;
+        if (valid && (t == IAi || t == IAii)) {
+            saddle.set(p, q, N);
+            useSaddle = saddle.valid;
+        }
         if (finite && valid && (t == IIA || t == IIIA)) {
             // The part of ln P(x) that does not depend on x.
             int s3;
@@ -1416,6 +1429,7 @@ struct GeneralLaw {
             if (s1 * s2 * signFixed < 0 || std::isnan(r)) return R_NaN;
             return r + lnFixed;
         } else {
+            if (useSaddle && x > 0 && x < p && q - x > 0 && q - x < N - p) return saddle.logDensity(x);
             v.add(p + 1);
             v.add(N - p + 1);
             v.add(q + 1);

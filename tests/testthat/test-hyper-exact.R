@@ -211,3 +211,11 @@ test_that("wide IIA and IIIA supports: the middle formula agrees with direct sum
   expect_true(all(pghyper(q, -0.5, 2147483647, -2.63) >= c(0.5, 0.9)))
   expect_true(all(pghyper(q - 1, -0.5, 2147483647, -2.63) < c(0.5, 0.9)))
 })
+
+test_that("IAi densities with large parameters keep their digits", {
+  # Computed once with mpmath at 50 digits from the log-gamma functions:
+  # exp(lC(a, x) + lC(N - a, k - x) - lC(N, k)), lC(n, r) = lnG(n+1) - lnG(r+1) - lnG(n-r+1).
+  ref <- c(4.1202581523388608e-5, 4.8802392624132372e-6)
+  expect_equal(dghyper(c(2.5e8, 2.5e8 + 20000), 1e9 + 0.5, 5e8, 2e9), ref, tolerance = 1e-13)
+  expect_equal(dghyper(c(2.5e8, 2.5e8 + 20000), 5e8, 1e9 + 0.5, 2e9), ref, tolerance = 1e-13)
+})
