@@ -65,8 +65,11 @@ tghyper(a, k, N)
   count. \code{IIB} and \code{IIIB} are normalised by Gauss's sum of the
   hypergeometric series at 1; their tails fall off slowly, as
   \eqn{x^{-(N+1)}}, and their quantiles can exceed the integer range. The
-  finite general types with very large supports (counts near
-  \eqn{2^{31}}) are summed term by term and take seconds.
+  finite types \code{IIA} and \code{IIIA} with wide supports sum the
+  middle of the support by the Euler-Maclaurin formula (its integral by
+  Gauss-Legendre panels), so that counts near \eqn{2^{31}} cost
+  microseconds too; other finite general types sum their tails outward
+  from the count.
 
   \code{pghyper} gives \eqn{P(X \le x)} for any real \code{q}, and the
   upper tail \eqn{P(X > x)}; a count within a few ulps of a whole number

@@ -816,7 +816,9 @@ struct ClassicLaw {
 
     // ln of the binomial probability of K in N trials at p = K / N (needed at
     // the ends of the support only).
-    double logDenominator() const { return K < N ? core - 0.5 * (2 * kLn2Pi - std::log(scale)) : 0; }
+    double logDenominator() const {
+        return K < N ? core - 0.5 * (2 * kLn2Pi - std::log(scale)) : 0;
+    }
 
     double sd() const { return N > 1 ? std::sqrt(mean * q * B / (N - 1)) : 0; }
 
@@ -1277,7 +1279,8 @@ struct GeneralLaw {
     double integral(double u, double v) const {
         double half = (v - u) / 2, centre = (u + v) / 2, s = 0;
         for (int i = 0; i < 10; ++i)
-            s += kWeights[i] * (density(centre + half * kNodes[i]) + density(centre - half * kNodes[i]));
+            s += kWeights[i] *
+                 (density(centre + half * kNodes[i]) + density(centre - half * kNodes[i]));
         return s * half;
     }
 
@@ -1350,11 +1353,13 @@ struct GeneralLaw {
         }
         if (x < emLo) {
             *lower = logLowerSum(x);
-            *upper = std::log(std::min(1.0, upperMiddle(emLo - 1) + std::exp(logBackSum(x + 1, emLo - 1))));
+            double u = upperMiddle(emLo - 1) + std::exp(logBackSum(x + 1, emLo - 1));
+            *upper = std::log(std::min(1.0, u));
             return true;
         }
         *upper = logOutward(x + 1, 1);
-        *lower = std::log(std::min(1.0, lowerMiddle(emHi - 1) + std::exp(logBackSum(emHi, x))));
+        double l = lowerMiddle(emHi - 1) + std::exp(logBackSum(emHi, x));
+        *lower = std::log(std::min(1.0, l));
         return true;
     }
 
