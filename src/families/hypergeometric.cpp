@@ -1434,7 +1434,8 @@ struct GeneralLaw {
             if (s1 * s2 * signFixed < 0 || std::isnan(r)) return R_NaN;
             return r + lnFixed;
         } else {
-            if (useSaddle && x > 0 && x < p && q - x > 0 && q - x < N - p) return saddle.logDensity(x);
+            if (useSaddle && x > 0 && x < p && q - x > 0 && q - x < N - p)
+                return saddle.logDensity(x);
             v.add(p + 1);
             v.add(N - p + 1);
             v.add(q + 1);
