@@ -567,19 +567,14 @@ int xgenhypergeometric(double P, double a, double k, double N, hyperType type) {
     return velmora::reported([&] { return generalQuantile(P, a, k, N, type); });
 }
 
+namespace {
+
+// The mode and the moments of sghyper, for a triple that is a distribution.
 // Finite types use the closed-form moments wherever their denominators are
 // not zero (else sums over the support); the unbounded types keep their
 // guards on the total M.
-void sghyper(double a, double k, double N, double* mean, double* median, double* mode,
-             double* variance, double* third, double* fourth, hyperType type) {
-    if (type == noType) return;
-    *mean = *median = *mode = *variance = *third = *fourth = R_NaReal;
-    if (!representable(a, k, N) || !isDistribution(a, k, N, type)) return;
-    if (type == classic && (N < a || N < k)) return;
-    int med = type == classic ? xhypergeometric(0.5, static_cast<int>(a), static_cast<int>(k),
-                                                static_cast<int>(N))
-                              : xgenhypergeometric(0.5, a, k, N, type);
-    *median = quantileAsDouble(med);
+void summaryMoments(double a, double k, double N, double* mean, double* mode, double* variance,
+                    double* third, double* fourth, hyperType type) {
     if (type == IIB || type == IIIB) {
         // The interior peak, unless the density is higher at 0.
         *mode = modeAmong(std::trunc(std::max(a, k)) + 1, 0, R_PosInf, a, k, N, type);
@@ -619,6 +614,21 @@ void sghyper(double a, double k, double N, double* mean, double* median, double*
     *variance = M > 1 ? v : R_NaReal;
     *third = M > 3 ? (u - t) * (M - 2 * s) * v / ((M - 2) * M) : R_NaReal;
     *fourth = M > 4 ? v / ((M - 3) * (M - 2)) * fourthFactor : R_NaReal;
+}
+
+}  // namespace
+
+void sghyper(double a, double k, double N, double* mean, double* median, double* mode,
+             double* variance, double* third, double* fourth, hyperType type) {
+    if (type == noType) return;
+    *mean = *median = *mode = *variance = *third = *fourth = R_NaReal;
+    if (!representable(a, k, N) || !isDistribution(a, k, N, type)) return;
+    if (type == classic && (N < a || N < k)) return;
+    int med = type == classic ? xhypergeometric(0.5, static_cast<int>(a), static_cast<int>(k),
+                                                static_cast<int>(N))
+                              : xgenhypergeometric(0.5, a, k, N, type);
+    *median = quantileAsDouble(med);
+    summaryMoments(a, k, N, mean, mode, variance, third, fourth, type);
 }
 
 void rgenhypergeometric(double* result, int n, double a, double k, double N, hyperType type) {
@@ -2121,9 +2131,10 @@ SEXP velm_sghyper(SEXP a, SEXP k, SEXP N) {
         bool valid = laws.valid() && lo <= laws.hi();
         double whole[4] = {0.5, v[0], v[1], v[2]};
         double median = valid ? quantileKernel(whole, true, false, laws) : NA_REAL;
-        if (representable(v[0], v[1], v[2])) {
-            sghyper(v[0], v[1], v[2], &row[0], &row[1], &row[2], &row[3], &row[4], &row[5], t);
-        }
+        // As sghyper, with the median computed above.
+        if (representable(v[0], v[1], v[2]) && isDistribution(v[0], v[1], v[2], t) &&
+            !(t == classic && (v[2] < v[0] || v[2] < v[1])))
+            summaryMoments(v[0], v[1], v[2], &row[0], &row[2], &row[3], &row[4], &row[5], t);
         row[1] = median;
     });
 }
