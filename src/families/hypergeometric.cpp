@@ -2113,6 +2113,12 @@ SEXP velm_rghyper(SEXP n, SEXP a, SEXP k, SEXP N) {
         for (int j = 0; j < b; ++j) {
             double u = unif_rand();
             buffer[j] = t == noType ? NA_REAL : variate(u, laws);
+            if ((j + 1) % 65536 == 0) {
+                // The stream is saved before an interrupt can end the call.
+                PutRNGstate();
+                R_CheckUserInterrupt();
+                GetRNGstate();
+            }
         }
         PutRNGstate();
     }, options);
