@@ -207,3 +207,13 @@
              third = third, fourth = fourth, skewness = third / variance^1.5,
              kurtosis = fourth / variance^2 - 3, row.names = NULL)
 }
+
+# The summary data frame of a .Call summary: `params` (recycled here to the
+# rows) and the six columns the library computed, then skewness and excess
+# kurtosis.
+.velm_summary_table <- function(params, values) {
+  rows <- length(values$mean)
+  params <- lapply(params, function(x) if (length(x) == rows) x else rep_len(x, rows))
+  .velm_summary_frame(params, values$mean, values$median, values$mode, values$variance,
+                      values$third, values$fourth)
+}

@@ -1,7 +1,9 @@
-# Friedman's statistic and Spearman's rho: time per element of pFriedman on
-# an exact design (cache hits), of pSpearman for r = 9 against base R's exact
-# Spearman routine (the one cor.test uses, which enumerates permutations),
-# and the time of the enumeration for the largest stored design (r = 5, n = 8).
+# Friedman's statistic and Spearman's rho: time per element of d, p, q and r
+# on an exact design and on the approximation, against pchisq (friedman.test's
+# approximation) and the library's specified .C entry points called directly;
+# pSpearman for r = 9 against base R's exact Spearman routine (the one
+# cor.test uses); and the time of the enumeration for the largest stored
+# design (r = 5, n = 8).
 # Run after tools/install: R_LIBS=.rlib Rscript bench/friedman.R
 suppressMessages(library(Velmora))
 set.seed(20261222)
@@ -23,15 +25,37 @@ report <- function(what, seconds, peer = NULL, peerName = "") {
   cat(line, "\n")
 }
 
-# pFriedman, r = 4 and N = 6 (exact, cached after the first element), on
-# attainable and intermediate values; base R's friedman.test uses pchisq.
+# The specified .C entry point of the same function, called directly on
+# vectors already typed and recycled (the library's spec'd numerics).
+dotC <- function(entry, x, r, N, rho) {
+  k <- length(x)
+  .C(entry, x, rep(as.integer(r), k), rep(as.integer(N), k), k, rep(as.integer(rho), k),
+     result = double(k), PACKAGE = "Velmora")$result
+}
+
+# Friedman, r = 4 and N = 6 (exact), on attainable and intermediate values;
+# base R's friedman.test uses pchisq, the peer of the p function.
 x <- runif(n, 0, 18)
-invisible(pFriedman(1, 4, 6))  # builds the cache
+u <- runif(n)
 tFr <- per_element(pFriedman(x, 4, 6), n)
 tFrUpper <- per_element(pFriedman(x, 4, 6, lower.tail = FALSE), n)
 tChisq <- per_element(pchisq(x, 3), n)
 report("pFriedman(q, 4, 6), exact", tFr, tChisq, "pchisq(q, 3) (approximation)")
-report("pFriedman(q, 4, 6, lower.tail = FALSE)", tFrUpper)
+report("pFriedman(q, 4, 6, lower.tail = FALSE)", tFrUpper, per_element(dotC("uFriedmanR", x, 4, 6, 0), n),
+       ".C uFriedmanR")
+report("dFriedman(x, 4, 6), exact", per_element(dFriedman(x, 4, 6), n),
+       per_element(dotC("dFriedmanR", x, 4, 6, 0), n), ".C dFriedmanR")
+report("qFriedman(p, 4, 6), exact", per_element(qFriedman(u, 4, 6), n),
+       per_element(dotC("qFriedmanR", u, 4, 6, 0), n), ".C qFriedmanR")
+report("rFriedman(n, 4, 6), exact", per_element(rFriedman(n, 4, 6), n))
+# The beta approximation, r = 8 and N = 12.
+x <- runif(n, 0, 84)
+report("pFriedman(q, 8, 12), approximation", per_element(pFriedman(x, 8, 12), n),
+       per_element(dotC("pFriedmanR", x, 8, 12, 0), n), ".C pFriedmanR")
+report("dFriedman(x, 8, 12), approximation", per_element(dFriedman(x, 8, 12), n),
+       per_element(dotC("dFriedmanR", x, 8, 12, 0), n), ".C dFriedmanR")
+report("qFriedman(p, 8, 12), approximation", per_element(qFriedman(u, 8, 12), n, reps = 2),
+       per_element(dotC("qFriedmanR", u, 8, 12, 0), n, reps = 2), ".C qFriedmanR")
 
 # pSpearman, r = 9, against the exact routine behind cor.test, called per
 # value as cor.test does (it takes one statistic at a time).
@@ -43,8 +67,14 @@ tSp <- per_element(pSpearman(rho, r), n)
 m <- 200
 tBase <- per_element(for (d in D[seq_len(m)]) .Call(pRho, d - 1, r, FALSE), m, times = 3, reps = 1)
 stopifnot(isTRUE(all.equal(pSpearman(rho[1:m], r),
-                           vapply(D[1:m], function(d) .Call(pRho, d - 1, r, FALSE), 0))))
+                           vapply(D[1:m], function(d) .Call(pRho, d - 1, r, FALSE), 0),
+                           tolerance = 1e-14)))
 report("pSpearman(q, 9)", tSp, tBase, "stats exact (cor.test)")
+report("dSpearman(x, 9)", per_element(dSpearman(rho, r), n),
+       per_element(dotC("dFriedmanR", rho, r, 2, 1), n), ".C dFriedmanR")
+report("qSpearman(p, 9)", per_element(qSpearman(u, r), n),
+       per_element(dotC("qFriedmanR", u, r, 2, 1), n), ".C qFriedmanR")
+report("rSpearman(n, 9)", per_element(rSpearman(n, r), n))
 
 # The enumeration of r = 5, n = 8, timed natively: no entry point runs it.
 top <- normalizePath(file.path(dirname(sub("^--file=", "", grep("^--file=", commandArgs(FALSE),

@@ -22,9 +22,10 @@ seconds <- function(...) {
   setNames(as.numeric(m$median), names(list(...)))
 }
 
+# ratio = time / actuar's time (the goals: d <= 0.5, p <= 0.75, q <= 0.5)
 report <- function(title, s) {
-  peers <- s[-1]
-  cat(sprintf("\n%s, %d elements (median of 20 runs); ratio = time / faster peer (%s)\n",
+  peers <- s[grep("actuar", names(s))]
+  cat(sprintf("\n%s, %d elements (median of 20 runs); ratio = time / %s\n",
               title, n, names(peers)[which.min(peers)]))
   for (name in names(s))
     cat(sprintf("  %-26s %9.1f ns/element   ratio %5.2f\n", name, 1e9 * s[[name]] / n,

@@ -34,28 +34,39 @@ sFriedman(r, N)
   With \eqn{R_j} the sum over the blocks of the ranks of treatment
   \eqn{j}, \eqn{S = \sum_j (R_j - N(r+1)/2)^2}{S = sum (R_j - N(r + 1)/2)^2}
   and the statistic is \eqn{12 S / (N r (r + 1))}{12 S / (N r (r + 1))},
-  which ranges from 0 to \eqn{N (r - 1)}{N (r - 1)}.
+  which ranges from 0 to \eqn{N (r - 1)}{N (r - 1)}. \eqn{S}{S} lies on the
+  lattice of steps of 2 from 0 (from \eqn{r/4}{r/4} modulo 2 when \eqn{r}{r}
+  is even and \eqn{N}{N} odd) to its largest value \eqn{M}{M}.
 
   The distribution is exact for \eqn{r = 3}{r = 3} and \eqn{N \le 30}{N <= 30},
   \eqn{r = 4}{r = 4} and \eqn{N \le 15}{N <= 15}, \eqn{r = 5}{r = 5} and
-  \eqn{N \le 8}{N <= 8}, and \eqn{N = 2}{N = 2} for \eqn{r \le 5}{r <= 5}, from
-  tables computed by enumerating the rankings; the last exact distribution
-  used is kept for the next call. Elsewhere \eqn{1 - W}{1 - W}, with Kendall's
-  concordance \eqn{W = (S - 1)/(M + 2)}{W = (S - 1)/(M + 2)} corrected for
-  continuity (\eqn{M}{M} the largest \eqn{S}{S}), is taken as beta
-  distributed with shapes \eqn{(N - 1) v / 2}{(N - 1) v/2} and
-  \eqn{v / 2}{v/2}, \eqn{v = r - 1 - 2/N}{v = r - 1 - 2/N}; the lower and
-  upper tails then round \eqn{S}{S} up and down to an even number.
+  \eqn{N \le 8}{N <= 8}, and \eqn{N = 2}{N = 2} for \eqn{r \le 11}{r <= 11}
+  (the tables of \code{\link{Spearman}}): each probability is a count of
+  rank configurations, computed by enumerating the rankings, over the total
+  \eqn{(r!)^{N-1}}{(r!)^(N - 1)}, rounded once, so the lower tail and the
+  upper tail are each exact to rounding. Elsewhere \eqn{1 - W}{1 - W}, with
+  Kendall's concordance \eqn{W = (S - 1)/(M + 2)}{W = (S - 1)/(M + 2)}
+  corrected for continuity, is taken as beta distributed with shapes
+  \eqn{(N - 1) v / 2}{(N - 1) v/2} and \eqn{v / 2}{v/2},
+  \eqn{v = r - 1 - 2/N}{v = r - 1 - 2/N}, on the points of the lattice:
+  \eqn{P[X > x]}{P[X > x]} at a point is that beta probability at the next one.
 
-  \code{dFriedman} gives the probability of the attainable value at or below
-  \code{x} (\code{x} rounded to the nearest whole \eqn{S}{S}), so it is a
-  step function of \code{x}. \code{qFriedman} gives the smallest point of the
-  grid of whole units of \eqn{S}{S} whose lower tail reaches \code{p};
-  \code{rFriedman} inverts one uniform per variate through it.
+  As for base R's discrete distributions, \code{pFriedman} gives
+  \eqn{P[X \le x]}{P[X <= x]} for any real \code{x}; a value within a few
+  units in the last place of an attainable value (relative to
+  \eqn{N(r - 1)}{N(r - 1)}) counts as that value, as a statistic computed in
+  floating point should. \code{dFriedman} is 0 off the attainable values.
+  \code{qFriedman} gives the smallest attainable value whose lower tail
+  reaches \code{p} (whose upper tail is at most \code{p} for
+  \code{lower.tail = FALSE}), solving in the scale given, so it agrees with
+  \code{pFriedman} where the distribution is exact. \code{rFriedman} inverts
+  one uniform per variate through it.
 
-  Values outside \eqn{[0, N(r - 1)]}{[0, N(r - 1)]}, designs with
-  \eqn{r < 3}{r < 3} or \eqn{N < 2}{N < 2} and missing values give \code{NA};
-  non-whole \code{r} or \code{N} give \code{NA} with a warning.
+  Values outside \eqn{[0, N(r - 1)]}{[0, N(r - 1)]} have density 0 and
+  distribution function 0 or 1. Designs with \eqn{r < 3}{r < 3} or
+  \eqn{N < 2}{N < 2}, non-whole \code{r} or \code{N}, and probabilities
+  outside \eqn{[0, 1]}{[0, 1]} give \code{NaN} with a warning; \code{NA}
+  stays \code{NA}.
 }
 \value{
   \code{dFriedman}, \code{pFriedman} and \code{qFriedman} give vectors as
@@ -64,16 +75,27 @@ sFriedman(r, N)
   \code{N}, \code{mean}, \code{median}, \code{mode}, \code{variance},
   \code{third} and \code{fourth} (central moments), \code{skewness} and
   \code{kurtosis} (excess). Mean, variance, third and fourth moments are
-  exact; the median interpolates the exact distribution function at 0.5 for
-  exact designs and is the 0.5 quantile otherwise; the mode is the first
-  maximum of \code{dFriedman} over 128 points from 0 to \eqn{N(r - 1)}{N(r - 1)}.
+  exact. The median and mode are those of the library's own routines: for
+  \eqn{r \le 5}{r <= 5} within the exact designs, the median interpolates the
+  exact distribution function at 0.5 below the smallest point of the grid of
+  whole units of \eqn{S}{S} that reaches 0.5; for other designs (two blocks
+  of more than 5 treatments included) it is that point of the
+  approximation's distribution function. The mode is the first maximum, over
+  128 points from 0 to \eqn{N(r - 1)}{N(r - 1)}, of the probability of the
+  attainable value at or below each point.
 }
 \references{
   Friedman, M. (1937). The use of ranks to avoid the assumption of normality
   implicit in the analysis of variance. \emph{Journal of the American
   Statistical Association}, \bold{32}, 675--701.
+
+  Kendall, M. G. and Babington Smith, B. (1939). The problem of \eqn{m}
+  rankings. \emph{Annals of Mathematical Statistics}, \bold{10}, 275--287.
 }
-\seealso{\code{\link{Spearman}}, \code{\link{friedman.test}}}
+\seealso{
+  \code{\link{FriedmanTest}} for the test on data, \code{\link{Spearman}},
+  \code{\link{friedman.test}}, \code{\link{Velmora}}.
+}
 \examples{
 ## Three treatments in two blocks: the statistic takes 0, 1, 3 and 4.
 dFriedman(c(0, 1, 3, 4), 3, 2)
@@ -87,4 +109,11 @@ qFriedman(c(0.9, 0.95, 0.99), 3, 10)
 set.seed(1)
 rFriedman(5, 4, 6)
 sFriedman(3:5, 4)
+
+## From data: death rates in Virginia, four groups ranked within five age
+## groups. The p-value includes the observed value.
+ranks <- t(apply(VADeaths, 1, rank))
+x <- 12 * sum((colSums(ranks) - 5 * 5 / 2)^2) / (5 * 4 * 5)
+pFriedman(x, r = 4, N = 5, lower.tail = FALSE) + dFriedman(x, r = 4, N = 5)
+FriedmanTest(VADeaths)$p.value
 }

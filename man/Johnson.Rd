@@ -20,7 +20,7 @@ pJohnson(q, parms, lower.tail = TRUE, log.p = FALSE)
 qJohnson(p, parms, lower.tail = TRUE, log.p = FALSE)
 rJohnson(n, parms)
 sJohnson(parms)
-JohnsonFit(x, method = c("quantiles", "moments"))
+JohnsonFit(x, method = c("quantiles", "moments"), na.rm = FALSE)
 JohnsonQuantileFit(q)
 JohnsonMomentFit(mean, sd, skewness, kurtosis)
 }
@@ -34,15 +34,20 @@ JohnsonMomentFit(mean, sd, skewness, kurtosis)
   \item{parms}{a list with elements \code{gamma}, \code{delta}, \code{xi},
     \code{lambda} and \code{type} (one of \code{"SN"}, \code{"SL"},
     \code{"SU"}, \code{"SB"}), or a data.frame with these columns for several
-    curves. Parameters are recycled with the other arguments.}
+    curves. Parameters are recycled with the other arguments. A curve of
+    any other type gives \code{NA}.}
   \item{log, log.p}{logical; if \code{TRUE}, densities and probabilities are
-    given as logarithms.}
+    given as logarithms (computed as such, so that they stay finite where the
+    plain values underflow). Flags are read as base R reads them: 1 and
+    \code{NA} count as \code{TRUE}.}
   \item{lower.tail}{logical; if \code{TRUE}, probabilities are
     \eqn{P[X \le x]}, otherwise \eqn{P[X > x]}.}
   \item{method}{\code{"quantiles"} fits the sample quantiles at the five
     normal scores; \code{"moments"} fits the sample mean, standard deviation
     (\code{sd}), skewness and excess kurtosis (the moment ratios
     \eqn{m_3/m_2^{3/2}}{m3/m2^1.5} and \eqn{m_4/m_2^2 - 3}{m4/m2^2 - 3}).}
+  \item{na.rm}{logical; if \code{TRUE} missing values in the sample are
+    left out, otherwise they are an error.}
   \item{mean, sd, skewness, kurtosis}{the moments to fit; \code{kurtosis} is
     the excess kurtosis (0 for the normal distribution). Recycled: several
     values give several fits.}
@@ -58,19 +63,25 @@ JohnsonMomentFit(mean, sd, skewness, kurtosis)
   distribution function is \eqn{\Phi(z)}{pnorm(z)} when
   \eqn{\delta/\lambda > 0}{delta / lambda > 0}.
 
-  \code{pJohnson} stops with the error \dQuote{Sb values out of range.} for
-  a value outside the support of an SB curve. Below the support of an SL
-  curve it gives the probabilities at the support's end; outside the
-  support of SL and SB curves the density is 0. The upper tail is the
-  complement of the lower tail. Each random variate takes one normal
+  \code{pJohnson} gives \eqn{\Phi(z)}{pnorm(z)} and its upper tail
+  \eqn{\Phi(-z)}{pnorm(-z)}, each computed as such, in either scale; where
+  \eqn{z} decreases in \eqn{x}, \eqn{\Phi(z)}{pnorm(z)} is the upper tail of
+  the variable, as for the fits to quantiles given in increasing order.
+  \code{dJohnson} is the density of the variable, \eqn{\phi(z)
+  |dz/dx|}{dnorm(z) |dz/dx|}. Outside the support of SL and SB curves the
+  density is 0 and \code{pJohnson} takes the value at the support's nearer
+  end, 0 or 1. \code{qJohnson} solves for the probability as given (an
+  upper tail or a logarithm), so that far quantiles keep their digits.
+  Parameters that are not finite, and zero \code{delta} or \code{lambda},
+  give \code{NaN} with a warning. Each random variate takes one normal
   deviate of R's stream.
 
   \code{sJohnson} gives the mean, median, mode, variance, third and fourth
   central moments in closed form for SN, SL and SU; the mode of SU and SB
   curves is the highest density on a 128-point grid between the 0.001 and
-  0.999 quantiles, and the moments of SB curves come from Romberg
-  integration over the normal score with relative tolerance 1e-4. It stops
-  with \dQuote{Sorry, can't do it} when \eqn{|\delta| < 10^{-13}}{|delta| < 1e-13}.
+  0.999 quantiles, and the moments of SB curves come from Gauss-Legendre
+  integration over the normal score, the central moments integrated as
+  such, to about 1e-15 relative at any location.
 
   \code{JohnsonQuantileFit} chooses the type from two ratios of the five
   quantiles, gamma and delta in closed form and xi and lambda by least
@@ -95,8 +106,10 @@ JohnsonMomentFit(mean, sd, skewness, kurtosis)
 }
 \value{
   \code{dJohnson}, \code{pJohnson} and \code{qJohnson} give vectors of the
-  recycled length, \code{rJohnson} a vector of \code{n} variates. Missing
-  arguments give \code{NA}.
+  recycled length, with the names, dim and dimnames of the longest argument;
+  a zero-length argument gives a zero-length result. \code{rJohnson} gives
+  a vector of \code{n} variates. \code{NA} arguments give \code{NA},
+  \code{NaN} arguments \code{NaN}.
 
   \code{sJohnson} gives a data.frame with the parameter columns and
   \code{mean}, \code{median}, \code{mode}, \code{variance}, \code{third},
@@ -104,7 +117,12 @@ JohnsonMomentFit(mean, sd, skewness, kurtosis)
 
   The fits give a list with \code{gamma}, \code{delta}, \code{xi},
   \code{lambda} and \code{type}, usable as \code{parms}; several moment fits
-  give a data.frame.
+  give a data.frame. Either has class \code{"JohnsonFit"}, with
+  \code{print}, \code{coef}, \code{summary}, \code{plot} and (fits to
+  data) \code{logLik} methods (\code{\link{JohnsonFit-methods}}).
+  \code{JohnsonFit} stops for a sample without spread (all values equal) or
+  whose five quantiles are not distinct, and warns, naming how many, when
+  data lie outside the support of the fitted SL or SB curve.
 }
 \references{
   Johnson, N. L. (1949) Systems of frequency curves generated by methods of
@@ -112,6 +130,10 @@ JohnsonMomentFit(mean, sd, skewness, kurtosis)
 
   Hill, I. D., Hill, R. and Holder, R. L. (1976) Algorithm AS 99: Fitting
   Johnson curves by moments. \emph{Applied Statistics} \bold{25}, 180--189.
+}
+\seealso{
+  \code{\link{JohnsonFit-methods}} for the methods of the fits,
+  \code{\link{qnorm}}, \code{\link{Velmora}}.
 }
 \examples{
 su <- list(gamma = 0.5, delta = 1.3, xi = 2, lambda = 3, type = "SU")
@@ -132,5 +154,11 @@ JohnsonQuantileFit(qJohnson(pnorm(1.64485363 * c(1, 0.5, 0, -0.5, -1)), su))
 JohnsonFit(y)
 JohnsonFit(y, method = "moments")
 JohnsonMomentFit(mean = 0, sd = 1, skewness = c(0.5, -0.5), kurtosis = c(1, -0.2))
+
+## From data: a curve fitted to the lengths of 141 rivers, over their
+## histogram, and the fitted proportion longer than 1000 miles.
+fit <- JohnsonFit(rivers)
+plot(fit)
+pJohnson(1000, fit, lower.tail = FALSE)
 }
 \keyword{distribution}

@@ -40,10 +40,18 @@ KruskalWallisU(sizes)
   \item{sizes}{vector of group sizes.}
 }
 \details{
-  Vector arguments are recycled to the longest length. Elements with a
-  missing argument, or with \code{U} outside its range, give \code{NA}.
-  The density is a forward difference of the distribution function with
-  step 0.001. Random values are drawn by inversion, one uniform each.
+  Vector arguments are recycled to the longest length, as in
+  \code{\link{dbeta}}. Missing arguments give \code{NA}; \code{U} outside its
+  range, or \code{c} and \code{N} that are not whole numbers, give \code{NaN}
+  with a warning. Outside \eqn{[0, N - 1]} the density is 0 and the
+  distribution function 0 or 1. The density, both tails and the quantiles
+  are those of the approximating beta distribution, computed in the
+  requested tail and scale (\code{lower.tail}, \code{log.p}). For the
+  normal-scores form the variance uses the exact expected normal scores
+  (\code{\link{normOrder}}) up to 10000 observations, Blom's scores beyond.
+  The summary gives the moments, median and mode of the approximating
+  distribution in closed form. Random values are drawn by inversion, one
+  uniform each.
 }
 \value{
   \code{dKruskalWallis} gives the density, \code{pKruskalWallis} the
@@ -54,6 +62,19 @@ KruskalWallisU(sizes)
   a grid of the central 98\% of the distribution), the skewness and the
   excess kurtosis. \code{KruskalWallisU} gives \code{sum(1 / sizes)}.
 }
+\references{
+  Kruskal, W. H. and Wallis, W. A. (1952). Use of ranks in one-criterion
+  variance analysis. \emph{Journal of the American Statistical
+  Association}, \bold{47}, 583--621.
+
+  Wallace, D. L. (1959). Simplified beta-approximations to the
+  Kruskal-Wallis \eqn{H} test. \emph{Journal of the American Statistical
+  Association}, \bold{54}, 225--230.
+}
+\seealso{
+  \code{\link{KruskalWallisTest}} for the test on data,
+  \code{\link{kruskal.test}}, \code{\link{normOrder}}, \code{\link{Velmora}}.
+}
 \examples{
 U <- KruskalWallisU(c(5, 5, 5))
 pKruskalWallis(5.99, 3, 15, U, lower.tail = FALSE)
@@ -62,5 +83,13 @@ dKruskalWallis(c(1, 2, 4), 3, 15, U, normalScores = TRUE)
 set.seed(1)
 rKruskalWallis(5, 3, 15, U)
 sKruskalWallis(3, c(15, 30), c(U, 0.3))
+
+## From data: ozone by month in New York, 1973. The statistic is
+## kruskal.test's, the p-value from the beta approximation (and its log).
+h <- kruskal.test(Ozone ~ Month, data = airquality)$statistic
+sizes <- table(airquality$Month[!is.na(airquality$Ozone)])
+pKruskalWallis(h, 5, sum(sizes), KruskalWallisU(sizes), lower.tail = FALSE)
+pKruskalWallis(h, 5, sum(sizes), KruskalWallisU(sizes), lower.tail = FALSE,
+               log.p = TRUE)
 }
 \keyword{distribution}

@@ -32,13 +32,19 @@ sSpearman(r)
   Spearman's \eqn{\rho}{rho} is Friedman's statistic for two blocks on
   another scale: with \eqn{X}{X} the chi-square form for \eqn{N = 2}{N = 2},
   \eqn{\rho = X/(r - 1) - 1}{rho = X/(r - 1) - 1} (see \code{\link{Friedman}}).
-  The distribution functions are exact for \eqn{r \le 11}{r <= 11}, from
-  tables computed by enumerating the permutations, and use the beta
-  approximation of \code{\link{pFriedman}} beyond. The quantile searches the
-  grid in the chi-square scale with the distribution function of Friedman's
-  statistic, which is exact there for \eqn{r \le 5}{r <= 5} only; for larger
-  \code{r} it follows the approximation. \code{dSpearman} gives the
-  probability of the attainable value at or below \code{x}.
+  The distribution is exact for \eqn{r \le 11}{r <= 11}: each probability is
+  the number of permutations over \eqn{r!}{r!}, rounded once, so for
+  instance \eqn{P[\rho = -1] = 1/r!}{P[rho = -1] = 1/r!}. Beyond, the beta
+  approximation of \code{\link{pFriedman}} is used on the attainable values
+  \eqn{1 - 12k/(r^3 - r)}{1 - 12 k/(r^3 - r)}.
+
+  \code{pSpearman} gives \eqn{P[\rho \le x]}{P[rho <= x]} for any real
+  \code{x}; a value within a few units in the last place of an attainable
+  value counts as it. \code{dSpearman} is 0 off the attainable values.
+  \code{qSpearman} gives the smallest attainable value whose lower tail
+  reaches \code{p}, from the same tables as \code{pSpearman}. Values outside
+  \eqn{[-1, 1]}{[-1, 1]} have density 0 and distribution function 0 or 1;
+  \eqn{r < 3}{r < 3} or a non-whole \code{r} give \code{NaN} with a warning.
 }
 \value{
   As for \code{\link{Friedman}}; \code{sSpearman} gives a data frame with
@@ -47,7 +53,17 @@ sSpearman(r)
   \code{kurtosis}: mean, median and mode 0, the exact variance
   \eqn{1/(r - 1)}{1/(r - 1)}, third moment 0 and the exact fourth moment.
 }
-\seealso{\code{\link{Friedman}}, \code{\link{cor.test}}}
+\references{
+  Spearman, C. (1904). The proof and measurement of association between
+  two things. \emph{American Journal of Psychology}, \bold{15}, 72--101.
+
+  Kendall, M. G. and Gibbons, J. D. (1990). \emph{Rank Correlation
+  Methods}, 5th ed. London: Edward Arnold.
+}
+\seealso{
+  \code{\link{SpearmanTest}} for the test on data, \code{\link{Friedman}},
+  \code{\link{Kendall}}, \code{\link{cor.test}}.
+}
 \examples{
 ## All values of rho for four items and their probabilities.
 rho <- seq(-1, 1, by = 0.2)
@@ -60,4 +76,10 @@ qSpearman(c(0.025, 0.975), 10)
 set.seed(2)
 rSpearman(5, 7)
 sSpearman(c(5, 10, 20))
+
+## From data: income against life expectancy in ten states (no ties);
+## the one-sided p-value, on the log scale.
+s <- state.x77[c(1, 5, 9, 13, 17, 21, 25, 29, 33, 37), ]
+rho <- cor(rank(s[, "Income"]), rank(s[, "Life Exp"]))
+log(pSpearman(rho, 10, lower.tail = FALSE) + dSpearman(rho, 10))
 }

@@ -63,7 +63,10 @@ rziggurat(n, normal = TRUE, new.start = FALSE, seed = 556677)
   Marsaglia, G. and Tsang, W. W. (2000). The ziggurat method for generating
   random variables. \emph{Journal of Statistical Software}, 5(8).
 }
-\seealso{\code{\link{runif}}, \code{\link{rnorm}}, \code{\link{rexp}}}
+\seealso{
+  \code{\link{runif}}, \code{\link{rnorm}}, \code{\link{rexp}},
+  \code{\link{gibbsCoefficients}}.
+}
 \examples{
 u <- rMWC1019(5, new.start = TRUE, seed = 2024)
 u

@@ -104,6 +104,17 @@ tghyper(a, k, N)
   \code{IIIB}, the higher moments of \code{IB} and \code{IV} for small
   \code{N}) are \code{NA}. \code{tghyper} gives the description texts.
 }
+\references{
+  Kemp, C. D. and Kemp, A. W. (1956). Generalized hypergeometric
+  distributions. \emph{Journal of the Royal Statistical Society B},
+  \bold{18}, 202--211.
+
+  Johnson, N. L., Kemp, A. W. and Kotz, S. (2005). \emph{Univariate
+  Discrete Distributions}, 3rd ed. Hoboken: Wiley.
+}
+\seealso{
+  \code{\link{dhyper}}, \code{\link{dnbinom}}, \code{\link{Velmora}}.
+}
 \examples{
 tghyper(c(5, 2.5, -0.2), c(3, 2, 2.5), c(10, 5, -0.8))
 dghyper(0:3, 5, 3, 10)              # the same as dhyper(0:3, 5, 5, 3)

@@ -52,6 +52,19 @@ gibbsCoefficients(X, residuals, coef, priorVar, noiseVar, minAbs = 0, weight = 1
   A list with components \code{coef} (the updated coefficients) and
   \code{residuals} (the updated residuals).
 }
+\references{
+  Geman, S. and Geman, D. (1984). Stochastic relaxation, Gibbs
+  distributions, and the Bayesian restoration of images. \emph{IEEE
+  Transactions on Pattern Analysis and Machine Intelligence}, \bold{6},
+  721--741.
+
+  Gelfand, A. E. and Smith, A. F. M. (1990). Sampling-based approaches to
+  calculating marginal densities. \emph{Journal of the American Statistical
+  Association}, \bold{85}, 398--409.
+}
+\seealso{
+  \code{\link{lm}}, \code{\link{rnorm}}, \code{\link{generators}}.
+}
 \examples{
 set.seed(1)
 X <- cbind(1, rnorm(50))

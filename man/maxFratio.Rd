@@ -80,6 +80,13 @@ smaxFratio(df, k)
 \references{
   Hartley, H. O. (1950). The maximum F-ratio as a short-cut test for
   heterogeneity of variance. \emph{Biometrika} \bold{37}, 308--312.
+
+  David, H. A. (1952). Upper 5 and 1\% points of the maximum F-ratio.
+  \emph{Biometrika}, \bold{39}, 422--424.
+}
+\seealso{
+  \code{\link{HartleyTest}} for the test on data, \code{\link{bartlett.test}},
+  \code{\link{var.test}}, \code{\link{Velmora}}.
 }
 \examples{
 pmaxFratio(c(2, 5, 10), df = 8, k = 4)
@@ -91,5 +98,9 @@ all.equal(pmaxFratio(3, 10, 2), 2 * pf(3, 10, 10) - 1)
 set.seed(1)
 rmaxFratio(5, df = 8, k = 4)
 smaxFratio(df = 8, k = 4)
+
+## From data: the six sprays of InsectSprays, twelve counts each.
+v <- tapply(InsectSprays$count, InsectSprays$spray, var)
+pmaxFratio(max(v) / min(v), df = 11, k = 6, lower.tail = FALSE)
 }
 \keyword{distribution}

@@ -14,6 +14,8 @@ const FriedmanTableRef FriedmanTablesN2[9] = {};
 const FriedmanTableRef FriedmanTablesR3[28] = {};
 const FriedmanTableRef FriedmanTablesR4[13] = {};
 const FriedmanTableRef FriedmanTablesR5[6] = {};
+// Nor does it read the exact counts of the R functions.
+extern const FriedmanCountTable FriedmanCountTables[56] = {};
 
 namespace {
 

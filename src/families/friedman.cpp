@@ -2,13 +2,21 @@
 // two-block case. Exact null distribution from stored tables or by enumerating
 // rank-sum patterns one block at a time, kept in a one-entry cache; elsewhere
 // a beta approximation of Kendall's W (Friedman, J. Amer. Statist. Assoc.,
-// 1937) with a continuity correction.
+// 1937) with a continuity correction. The R functions read the exact counts
+// of the stored designs (friedman_counts.cpp) rather than the tables'
+// probabilities, and take the approximation on the statistic's own lattice.
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #include <R.h>
+#ifndef R_NO_REMAP
+#define R_NO_REMAP
+#endif
+#include <Rinternals.h>
 #include <Rmath.h>
 
 #include "velmora/velmora.h"
@@ -63,7 +71,7 @@ T* tryNewRecord() {
 }
 
 template <class T>
-T* tryNewArray(int count) {
+T* tryNewArray(std::size_t count) {
     std::new_handler handler = std::set_new_handler(nullptr);
     T* p = new (std::nothrow) T[count];
     std::set_new_handler(handler);
@@ -286,19 +294,29 @@ void summary(int r, int n, int rho, double* mean, double* median, double* mode, 
 
 }  // namespace
 
-FriedmanDistribution* FriedmanEnumerate(int r, int n) {
-    if (r < 1 || n < 1) return nullptr;
-    int* base = reinterpret_cast<int*>(S_alloc(r, sizeof(int)));
-    for (int i = 0; i < r; ++i) base[i] = r % 2 ? i - (r - 1) / 2 : 2 * i - (r - 1);
+namespace {
 
-    // All working memory in one block: two lists with their indexes and a
-    // sort order.
+// Rankings between two checks for an interrupt: r = 11 runs through 40
+// million per pattern and block.
+const long kRankingsPerCheck = 1L << 20;
+
+// An enumeration in progress: the design, the base ranks, the heap block of
+// working memory and, once built, the result.
+struct Enumeration {
+    int r, n;
+    const int* base;
+    char* pool;
+    FriedmanDistribution* result;
+};
+
+// The enumeration proper, run under R_UnwindProtect: an R error or an
+// interrupt anywhere in it releases the working block on its way out.
+SEXP enumerate(void* data) {
+    Enumeration& e = *static_cast<Enumeration*>(data);
+    const int r = e.r, n = e.n;
+    const int* base = e.base;
     long long slots = 2LL * kListSize;
-    long long ints = slots * r + 2LL * kIndexSize + kListSize;
-    long long bytes = slots * static_cast<long long>(sizeof(FriedmanType)) +
-                      ints * static_cast<long long>(sizeof(int));
-    char* pool = new char[bytes];
-    FriedmanType* slotTypes = reinterpret_cast<FriedmanType*>(pool);
+    FriedmanType* slotTypes = reinterpret_cast<FriedmanType*>(e.pool);
     int* slotInts = reinterpret_cast<int*>(slotTypes + slots);
     FriedmanTypeList lists[2];
     for (int k = 0; k < 2; ++k) {
@@ -315,6 +333,7 @@ FriedmanDistribution* FriedmanEnumerate(int r, int n) {
     for (int i = 0; i < r; ++i) baseSquares += base[i] * base[i];
     InsertTypeInList(current, base, baseSquares, 1, r, n);
 
+    long untilCheck = kRankingsPerCheck;
     for (int pass = 1; pass < n; ++pass) {
         emptyList(next);
         for (int t = 0; t < current->count; ++t) {
@@ -334,9 +353,11 @@ FriedmanDistribution* FriedmanEnumerate(int r, int n) {
                 }
                 // With two blocks only the sum of squares is compared.
                 if (n != 2) sortByAbsolute(u, r);
-                if (!InsertTypeInList(next, u, squares, T.frequency, r, n)) {
-                    delete[] pool;
+                if (!InsertTypeInList(next, u, squares, T.frequency, r, n))
                     Rf_error("\nInernal error in InsertTypeInList()");
+                if (--untilCheck == 0) {
+                    untilCheck = kRankingsPerCheck;
+                    R_CheckUserInterrupt();
                 }
                 // Mixed-radix counter over the r! rankings.
                 if (r < 2) break;
@@ -367,7 +388,7 @@ FriedmanDistribution* FriedmanEnumerate(int r, int n) {
     for (int k = 0; k < count; ++k)
         levels += k == 0 || types[order[k]].sumOfSquares != types[order[k - 1]].sumOfSquares;
 
-    FriedmanDistribution* d = newDistribution(levels, pool);
+    FriedmanDistribution* d = newDistribution(levels, nullptr);
     double tail = 0;
     for (int k = count - 1, at = levels - 1; k >= 0; --k) {
         tail += types[order[k]].frequency / total;
@@ -377,8 +398,42 @@ FriedmanDistribution* FriedmanEnumerate(int r, int n) {
             --at;
         }
     }
-    delete[] pool;
-    return d;
+    e.result = d;
+    return R_NilValue;
+}
+
+void releaseOnJump(void* data, Rboolean jump) {
+    Enumeration& e = *static_cast<Enumeration*>(data);
+    if (!jump) return;
+    delete[] e.pool;
+    e.pool = nullptr;
+}
+
+}  // namespace
+
+// The working block comes from the heap and is released on every exit: here
+// on return, and by the unwind protection on an R error or an interrupt. Its
+// exhaustion, like the record's, reaches freeStoreException with nothing
+// held, whether or not the handler is installed.
+FriedmanDistribution* FriedmanEnumerate(int r, int n) {
+    if (r < 1 || n < 1) return nullptr;
+    int* base = reinterpret_cast<int*>(S_alloc(r, sizeof(int)));
+    for (int i = 0; i < r; ++i) base[i] = r % 2 ? i - (r - 1) / 2 : 2 * i - (r - 1);
+
+    // All working memory in one block: two lists with their indexes and a
+    // sort order.
+    long long slots = 2LL * kListSize;
+    long long ints = slots * r + 2LL * kIndexSize + kListSize;
+    long long bytes = slots * static_cast<long long>(sizeof(FriedmanType)) +
+                      ints * static_cast<long long>(sizeof(int));
+    SEXP token = PROTECT(R_MakeUnwindCont());
+    Enumeration e = {r, n, base, nullptr, nullptr};
+    e.pool = tryNewArray<char>(static_cast<std::size_t>(bytes));
+    if (!e.pool) freeStoreException();
+    R_UnwindProtect(enumerate, &e, releaseOnJump, &e, token);
+    UNPROTECT(1);
+    delete[] e.pool;
+    return e.result;
 }
 
 FriedmanDistribution* FriedmanExact(int r, int n) {
@@ -521,6 +576,291 @@ void rfrie(double* result, int count, int r, int n, int rho) {
     PutRNGstate();
 }
 
+// ---- Kernels of the R functions: base R's conventions for a discrete law ----
+// P[X <= x] for any real x and P[X > x] as the upper tail; a statistic within
+// a few ulps of an attainable value counts as it; the density is 0 off the
+// attainable values; the quantile is the smallest attainable value whose
+// lower tail reaches p. The statistic lives on the lattice S = origin + 2k,
+// k = 0 .. top (S is even, or r/4 mod 2 for even r and odd n), whose point
+// top is the largest S. Stored designs take their probabilities from exact
+// counts of rank configurations, each tail formed from its own count over the
+// total with one rounding; other designs take the beta approximation on the
+// whole lattice: P[X > S_k] is G at the next point.
+
+namespace {
+
+// A count of rank configurations.
+struct Wide {
+    uint64_t hi, lo;
+};
+
+Wide countBelow(const FriedmanCountTable* t, int i) {
+    if (i < 0) return Wide{0, 0};
+    return Wide{t->below[i][0], t->below[i][1]};
+}
+
+Wide difference(Wide a, Wide b) {
+    return Wide{a.hi - b.hi - (a.lo < b.lo), a.lo - b.lo};
+}
+
+long double widen(Wide a) {
+    return static_cast<long double>(a.hi) * 18446744073709551616.0L + static_cast<long double>(a.lo);
+}
+
+const FriedmanCountTable* countTable(int r, int n) {
+    int i = -1;
+    if (n == 2 && r >= 3 && r <= 11) i = r - 3;
+    else if (r == 3 && n >= 3 && n <= 30) i = 9 + n - 3;
+    else if (r == 4 && n >= 3 && n <= 15) i = 37 + n - 3;
+    else if (r == 5 && n >= 3 && n <= 8) i = 50 + n - 3;
+    return i < 0 ? nullptr : &FriedmanCountTables[i];
+}
+
+// One design as the R functions see it.
+struct Design {
+    double R, N;       // treatments, blocks (2 for rho)
+    bool rho;          // the statistic on the rho scale
+    bool odd;          // r odd: S_int = S, else 4 S
+    double M;          // largest S
+    double origin;     // S of lattice point 0
+    double top;        // lattice index of M
+    double tolerance;  // distance in the statistic's scale that counts as equal
+    double a, b;       // shapes of the beta approximation
+    const FriedmanCountTable* table;  // exact counts, or null
+};
+
+// False for r < 3, or n < 2 on the chi-square scale.
+bool makeDesign(double r, double n, bool rho, Design* d) {
+    if (!(r >= 3) || (!rho && !(n >= 2))) return false;
+    if (rho) n = 2;
+    d->R = r;
+    d->N = n;
+    d->rho = rho;
+    d->odd = std::fmod(r, 2) == 1;
+    d->M = n * n * r * (r * r - 1) / 12;
+    d->origin = !d->odd && std::fmod(n, 2) == 1 ? std::fmod(r / 4, 2) : 0;
+    d->top = std::round((d->M - d->origin) / 2);
+    d->tolerance = 16 * DBL_EPSILON * (rho ? 1 : n * (r - 1));
+    double v = (r - 1) - 2 / n;
+    d->a = (n - 1) * v / 2;
+    d->b = v / 2;
+    d->table = r <= INT_MAX && n <= INT_MAX ? countTable(static_cast<int>(r), static_cast<int>(n))
+                                            : nullptr;
+    return true;
+}
+
+// S of lattice point k.
+double latticeS(const Design& d, double k) { return k >= d.top ? d.M : d.origin + 2 * k; }
+
+// The statistic at lattice point k, rounded once from exact S where S is.
+double statisticAt(const Design& d, double k) {
+    if (k >= d.top) return d.rho ? 1 : d.N * (d.R - 1);
+    double S = latticeS(d, k);
+    if (d.rho) return (2 * S - d.M) / d.M;
+    return 12 * S / (d.N * d.R * (d.R + 1));
+}
+
+// Where x falls: the lattice point at or below it (-1 below the lowest) and
+// whether x counts as that point.
+struct Place {
+    double k;
+    bool on;
+};
+
+Place locate(const Design& d, double x) {
+    if (x == R_PosInf) return Place{d.top, false};
+    if (x == R_NegInf) return Place{-1, false};
+    double S = d.rho ? d.M * (1 + x) / 2 : x * (d.N * d.R * (d.R + 1)) / 12;
+    double k = std::nearbyint((S - d.origin) / 2);
+    if (!(k > 0)) k = 0;
+    if (k > d.top) k = d.top;
+    double at = statisticAt(d, k);
+    if (std::fabs(x - at) <= d.tolerance) return Place{k, true};
+    return Place{x < at ? k - 1 : k, false};
+}
+
+// Exact designs: the index of the last level at or below lattice point k
+// (-1 below the first), and whether it is that point.
+int levelIndex(const Design& d, double k, bool* equal) {
+    *equal = false;
+    if (k < 0) return -1;
+    double S = latticeS(d, k);
+    long v = static_cast<long>(d.odd ? S : 4 * S);
+    const int32_t* L = d.table->levels;
+    int m = d.table->levelCount;
+    int i = static_cast<int>(std::upper_bound(L, L + m, v) - L) - 1;
+    *equal = i >= 0 && L[i] == v;
+    return i;
+}
+
+// count / total in the requested scale; complement = total - count.
+double ratio(Wide count, Wide complement, Wide total, bool logp) {
+    long double c = widen(count), t = widen(total);
+    if (!logp) return static_cast<double>(c / t);
+    if (c == 0) return R_NegInf;
+    if (c <= widen(complement)) return static_cast<double>(std::log(c / t));
+    return static_cast<double>(std::log1p(-widen(complement) / t));
+}
+
+// Exact tail at level index i: P[X <= level i] or P[X > level i].
+double exactTail(const Design& d, int i, bool lower, bool logp) {
+    Wide total = countBelow(d.table, d.table->levelCount - 1);
+    Wide below = countBelow(d.table, i), above = difference(total, below);
+    return lower ? ratio(below, above, total, logp) : ratio(above, below, total, logp);
+}
+
+// Approximate tail at lattice point k: P[X <= S_k] = 1 - G(S_k + 2), with
+// 1 - W = (M + 1 - S_k) / (M + 2) about Beta(a, b), through the beta tail
+// whose argument is the smaller.
+double approximateTail(const Design& d, double k, bool lower, bool logp) {
+    if (k < 0 || k >= d.top) {
+        bool one = (k >= d.top) == lower;
+        return logp ? (one ? 0 : R_NegInf) : (one ? 1 : 0);
+    }
+    double S = latticeS(d, k), W = (S + 1) / (d.M + 2);
+    if (W <= 0.5) return Rf_pbeta(W, d.b, d.a, lower, logp);
+    return Rf_pbeta((d.M + 1 - S) / (d.M + 2), d.a, d.b, !lower, logp);
+}
+
+// log(exp(a) - exp(b)) for b <= a.
+double logDifference(double a, double b) {
+    if (b == R_NegInf) return a;
+    double x = b - a;
+    return a + (x > -M_LN2 ? std::log(-std::expm1(x)) : std::log1p(-std::exp(x)));
+}
+
+double approximateMass(const Design& d, double k, bool giveLog) {
+    bool fromBelow = approximateTail(d, k, true, false) <= 0.5;
+    double a = fromBelow ? approximateTail(d, k, true, giveLog) : approximateTail(d, k - 1, false, giveLog);
+    double b = fromBelow ? approximateTail(d, k - 1, true, giveLog) : approximateTail(d, k, false, giveLog);
+    if (giveLog) return logDifference(a, b);
+    return a > b ? a - b : 0;
+}
+
+double densityKernel(double x, const Design* design, bool giveLog) {
+    if (!design) return R_NaN;
+    const Design& d = *design;
+    Place at = locate(d, x);
+    double zero = giveLog ? R_NegInf : 0;
+    if (!at.on) return zero;
+    if (!d.table) return approximateMass(d, at.k, giveLog);
+    bool equal;
+    int i = levelIndex(d, at.k, &equal);
+    if (!equal) return zero;
+    Wide total = countBelow(d.table, d.table->levelCount - 1);
+    Wide count = difference(countBelow(d.table, i), countBelow(d.table, i - 1));
+    return ratio(count, difference(total, count), total, giveLog);
+}
+
+double probabilityKernel(double x, const Design* design, bool lower, bool logp) {
+    if (!design) return R_NaN;
+    const Design& d = *design;
+    Place at = locate(d, x);
+    if (!d.table) return approximateTail(d, at.k, lower, logp);
+    bool equal;
+    return exactTail(d, levelIndex(d, at.k, &equal), lower, logp);
+}
+
+// The smallest k in [0, last] with ok(k), ok(last) being true, found by
+// doubling steps from `start` and then bisection. Ends after a bounded number
+// of probes even where a step of one is below the rounding of k.
+template <class Ok>
+double smallestWith(double last, double start, Ok ok) {
+    double no = -1, yes = last;
+    if (ok(start)) {
+        yes = start;
+        for (double step = 1;; step *= 2) {
+            double c = yes - step;
+            if (c < 0) break;
+            if (!ok(c)) {
+                no = c;
+                break;
+            }
+            yes = c;
+        }
+    } else {
+        no = start;
+        for (double step = 1;; step *= 2) {
+            double c = no + step;
+            if (c >= last) break;
+            if (ok(c)) {
+                yes = c;
+                break;
+            }
+            no = c;
+        }
+    }
+    for (double mid; yes - no > 1 && (mid = no + std::floor((yes - no) / 2)) > no && mid < yes;)
+        (ok(mid) ? yes : no) = mid;
+    return yes;
+}
+
+double quantileKernel(double p, const Design* design, bool lower, bool logp) {
+    if (!design) return R_NaN;
+    const Design& d = *design;
+    if (logp ? !(p <= 0) : !(p >= 0 && p <= 1)) return R_NaN;
+    // The top where the target is certainty itself.
+    if (p == (lower ? (logp ? 0 : 1) : (logp ? R_NegInf : 0))) return statisticAt(d, d.top);
+    // Compared in the target's own scale with the values p gives.
+    auto reaches = [&](double value) { return lower ? value >= p : value <= p; };
+    if (d.table) {
+        int lo = 0, hi = d.table->levelCount - 1;
+        while (lo < hi) {
+            int mid = lo + (hi - lo) / 2;
+            if (reaches(exactTail(d, mid, lower, logp))) hi = mid;
+            else lo = mid + 1;
+        }
+        double S = d.table->levels[lo];
+        if (!d.odd) S /= 4;
+        return statisticAt(d, std::round((S - d.origin) / 2));
+    }
+    double W = Rf_qbeta(p, d.b, d.a, lower, logp);
+    double start = std::ceil((W * (d.M + 2) - 1 - d.origin) / 2);
+    if (!(start > 0)) start = 0;
+    if (start > d.top) start = d.top;
+    double k = smallestWith(d.top, start, [&](double j) {
+        return reaches(approximateTail(d, j, lower, logp));
+    });
+    return statisticAt(d, k);
+}
+
+void drawVariates(double* result, int count, double r, double n, bool rho) {
+    Design d;
+    if (!makeDesign(r, n, rho, &d)) {
+        for (int i = 0; i < count; ++i) result[i] = R_NaN;
+        return;
+    }
+    GetRNGstate();
+    for (int i = 0; i < count; ++i) result[i] = quantileKernel(unif_rand(), &d, true, false);
+    PutRNGstate();
+}
+
+// The design of the previous element, kept by an entry point's kernel, as
+// recycled parameters repeat.
+struct DesignMemo {
+    double r = NAN, n = NAN;
+    bool valid = false;
+    Design d;
+    const Design* get(double rr, double nn, bool rho) {
+        if (!(rr == r && nn == n)) {
+            r = rr;
+            n = nn;
+            valid = makeDesign(rr, nn, rho, &d);
+        }
+        return valid ? &d : nullptr;
+    }
+};
+
+// The library's summary, for whole-number r and n (n unused for rho).
+void summaryRow(double r, double n, bool rho, double* row) {
+    summary(static_cast<int>(r), static_cast<int>(n), rho, &row[0], &row[1], &row[2], &row[3],
+            &row[4], &row[5]);
+}
+
+const char* const kSummaryNames[6] = {"mean", "median", "mode", "variance", "third", "fourth"};
+
+}  // namespace
+
 extern "C" {
 
 void pFriedmanR(double* x, int* r, int* n, int* count, int* rho, double* result) {
@@ -551,6 +891,84 @@ void sFriedmanR(int* r, int* n, int* rho, int* count, double* mean, double* medi
     });
 }
 
+
+// P[X >= x] by the beta approximation for any design, stored or not: the
+// test function's p-value for a tie-corrected statistic, which the exact
+// distribution without ties does not describe.
+SEXP velm_FriedmanApproximateUpper(SEXP x, SEXP r, SEXP N) {
+    return velmora::mapCall({x, r, N}, {"x", "r", "N"}, 6u, [memo = DesignMemo()](const double* v) mutable {
+        const Design* d = memo.get(v[1], v[2], false);
+        if (!d) return R_NaN;
+        Place at = locate(*d, v[0]);
+        return approximateTail(*d, at.on ? at.k - 1 : at.k, false, false);
+    });
+}
+
+SEXP velm_dFriedman(SEXP x, SEXP r, SEXP N, SEXP log) {
+    bool giveLog = velmora::readFlag(log);
+    return velmora::mapCall({x, r, N}, {"x", "r", "N"}, 6u, [=, memo = DesignMemo()](const double* v) mutable {
+        return densityKernel(v[0], memo.get(v[1], v[2], false), giveLog);
+    });
+}
+
+SEXP velm_pFriedman(SEXP q, SEXP r, SEXP N, SEXP lowerTail, SEXP logP) {
+    bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
+    return velmora::mapCall({q, r, N}, {"q", "r", "N"}, 6u, [=, memo = DesignMemo()](const double* v) mutable {
+        return probabilityKernel(v[0], memo.get(v[1], v[2], false), lower, logp);
+    });
+}
+
+SEXP velm_qFriedman(SEXP p, SEXP r, SEXP N, SEXP lowerTail, SEXP logP) {
+    bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
+    return velmora::mapCall({p, r, N}, {"p", "r", "N"}, 6u, [=, memo = DesignMemo()](const double* v) mutable {
+        return quantileKernel(v[0], memo.get(v[1], v[2], false), lower, logp);
+    });
+}
+
+SEXP velm_rFriedman(SEXP n, SEXP r, SEXP N) {
+    return velmora::drawCall(n, {r, N}, {"r", "N"}, 3u,
+                             [](double* buffer, int b, const double* v, bool valid) {
+                                 if (valid) drawVariates(buffer, b, v[0], v[1], false);
+                             });
+}
+
+SEXP velm_sFriedman(SEXP r, SEXP N) {
+    return velmora::summaryCall({r, N}, {"r", "N"}, 3u, kSummaryNames,
+                                [](const double* v, double* row) { summaryRow(v[0], v[1], false, row); });
+}
+
+SEXP velm_dSpearman(SEXP x, SEXP r, SEXP log) {
+    bool giveLog = velmora::readFlag(log);
+    return velmora::mapCall({x, r}, {"x", "r"}, 2u, [=, memo = DesignMemo()](const double* v) mutable {
+        return densityKernel(v[0], memo.get(v[1], 2, true), giveLog);
+    });
+}
+
+SEXP velm_pSpearman(SEXP q, SEXP r, SEXP lowerTail, SEXP logP) {
+    bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
+    return velmora::mapCall({q, r}, {"q", "r"}, 2u, [=, memo = DesignMemo()](const double* v) mutable {
+        return probabilityKernel(v[0], memo.get(v[1], 2, true), lower, logp);
+    });
+}
+
+SEXP velm_qSpearman(SEXP p, SEXP r, SEXP lowerTail, SEXP logP) {
+    bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
+    return velmora::mapCall({p, r}, {"p", "r"}, 2u, [=, memo = DesignMemo()](const double* v) mutable {
+        return quantileKernel(v[0], memo.get(v[1], 2, true), lower, logp);
+    });
+}
+
+SEXP velm_rSpearman(SEXP n, SEXP r) {
+    return velmora::drawCall(n, {r}, {"r"}, 1u, [](double* buffer, int b, const double* v, bool valid) {
+        if (valid) drawVariates(buffer, b, v[0], 2, true);
+    });
+}
+
+SEXP velm_sSpearman(SEXP r) {
+    return velmora::summaryCall({r}, {"r"}, 1u, kSummaryNames,
+                                [](const double* v, double* row) { summaryRow(v[0], 2, true, row); });
+}
+
 }  // extern "C"
 
 // Registration of this family's entry points with R.
@@ -564,4 +982,15 @@ extern const R_CMethodDef friedmanCEntries[] = {
     {nullptr, nullptr, 0, nullptr}};
 
 extern const R_CallMethodDef friedmanCallEntries[] = {
+    {"FriedmanApproximateUpper", velmora::entry(&velm_FriedmanApproximateUpper), 3},
+    {"dFriedman", velmora::entry(&velm_dFriedman), 4},
+    {"pFriedman", velmora::entry(&velm_pFriedman), 5},
+    {"qFriedman", velmora::entry(&velm_qFriedman), 5},
+    {"rFriedman", velmora::entry(&velm_rFriedman), 3},
+    {"sFriedman", velmora::entry(&velm_sFriedman), 2},
+    {"dSpearman", velmora::entry(&velm_dSpearman), 3},
+    {"pSpearman", velmora::entry(&velm_pSpearman), 4},
+    {"qSpearman", velmora::entry(&velm_qSpearman), 4},
+    {"rSpearman", velmora::entry(&velm_rSpearman), 2},
+    {"sSpearman", velmora::entry(&velm_sSpearman), 1},
     {nullptr, nullptr, 0}};

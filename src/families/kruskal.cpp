@@ -85,16 +85,26 @@ double varKruskal_Wallis(double N, double c, double U) {
            1.2 * U;
 }
 
-double varNormalScores(double N, double c, double U) {
-    double K = std::trunc(N / 2 + 0.1);
-    double S2, S4;
-    scoreSums(N, K, &S2, &S4);
+namespace {
+
+// The variance of the normal-scores statistic from the sums of the squares
+// and fourth powers of the K = N / 2 scores of one half of the sample.
+double varianceFromSums(double N, double c, double U, double S2, double S4) {
     double T = 4 * S2 * S2;
     double A = 2 * (c - 1) * (N - c) / (N + 1);
     double B = 2 * (c - 1) * (N - c) + c * c * (N + 1) - U * N * (N + 1);
     return A - (B / (N * (N + 1))) *
                    (2 * (N - 1) * (N - 1) * N * (N + 1) * S4 - 3 * (N - 1) * (N - 1) * (N - 1) * T) /
                    ((N - 1) * (N - 2) * (N - 3) * T);
+}
+
+}  // namespace
+
+double varNormalScores(double N, double c, double U) {
+    double K = std::trunc(N / 2 + 0.1);
+    double S2, S4;
+    scoreSums(N, K, &S2, &S4);
+    return varianceFromSums(N, c, U, S2, S4);
 }
 
 double pKruskal_Wallis(double H, int c, int N, double U, int normalScores) {
@@ -162,7 +172,141 @@ void sKruskal_Wallis(int c, int N, double U, int normalScores, double* mode, dou
     *fourth = S4 / F;
 }
 
+// ---- Kernels of the R functions --------------------------------------
+// The same beta approximation, with its density, tails and quantiles from
+// R's beta functions in the requested tail and scale, and the normal-scores
+// variance from the exact expected normal scores (up to kExactNormalScores
+// observations; Blom's scores beyond).
+
+namespace {
+
+// The score sums of the last N seen, kept by one call's kernel: the exact
+// scores cost a few milliseconds for large N, and a call's elements mostly
+// share N.
+struct ScoreSums {
+    int N = -1;
+    double S2 = 0, S4 = 0;
+};
+
+double exactVariance(int c, int N, double U, bool normalScores, ScoreSums& sums) {
+    if (!normalScores) return varKruskal_Wallis(N, c, U);
+    if (N > kExactNormalScores || N < 4) return varNormalScores(N, c, U);
+    if (sums.N != N) {
+        int K = N / 2;
+        double* e = reinterpret_cast<double*>(R_alloc(K, sizeof(double)));
+        expectedNormalScores(N, K, e);
+        sums.S2 = sums.S4 = 0;
+        for (int j = 0; j < K; ++j) {
+            sums.S2 += e[j] * e[j];
+            sums.S4 += e[j] * e[j] * e[j] * e[j];
+        }
+        sums.N = N;
+    }
+    return varianceFromSums(N, c, U, sums.S2, sums.S4);
+}
+
+KruskalShape exactShape(double c, double N, double U, double normalScores, ScoreSums& sums) {
+    KruskalShape s = {0, 0, false};
+    int ci = static_cast<int>(c), Ni = static_cast<int>(N);
+    if (!validU(ci, Ni, U)) return s;
+    double V = exactVariance(ci, Ni, U, normalScores != 0, sums);
+    double m = ((c - 1) * (N - c) - V) / (V * (N - 1));
+    s.alpha = (c - 1) * m;
+    s.beta = (N - c) * m;
+    s.valid = s.alpha > 0 && s.beta > 0 && std::isfinite(s.alpha) && std::isfinite(s.beta);
+    return s;
+}
+
+const unsigned kWholeCN = 1u << 1 | 1u << 2;  // c and N, after the statistic
+
+}  // namespace
+
 extern "C" {
+
+SEXP velm_dKruskalWallis(SEXP x, SEXP c, SEXP N, SEXP U, SEXP normalScores, SEXP log) {
+    bool giveLog = velmora::readFlag(log);
+    ScoreSums sums;
+    return velmora::mapCall(
+        {x, c, N, U, normalScores}, {"x", "c", "N", "U", "normalScores"}, kWholeCN,
+        [=](const double* v) mutable {
+            KruskalShape s = exactShape(v[1], v[2], v[3], v[4], sums);
+            if (!s.valid) return R_NaN;
+            double scale = v[2] - 1;
+            double d = Rf_dbeta(v[0] / scale, s.alpha, s.beta, giveLog);
+            return giveLog ? d - std::log(scale) : d / scale;
+        });
+}
+
+SEXP velm_pKruskalWallis(SEXP q, SEXP c, SEXP N, SEXP U, SEXP normalScores, SEXP lowerTail,
+                         SEXP logP) {
+    bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
+    ScoreSums sums;
+    return velmora::mapCall(
+        {q, c, N, U, normalScores}, {"q", "c", "N", "U", "normalScores"}, kWholeCN,
+        [=](const double* v) mutable {
+            KruskalShape s = exactShape(v[1], v[2], v[3], v[4], sums);
+            if (!s.valid) return R_NaN;
+            return Rf_pbeta(v[0] / (v[2] - 1), s.alpha, s.beta, lower, logp);
+        });
+}
+
+SEXP velm_qKruskalWallis(SEXP p, SEXP c, SEXP N, SEXP U, SEXP normalScores, SEXP lowerTail,
+                         SEXP logP) {
+    bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
+    ScoreSums sums;
+    return velmora::mapCall(
+        {p, c, N, U, normalScores}, {"p", "c", "N", "U", "normalScores"}, kWholeCN,
+        [=](const double* v) mutable {
+            KruskalShape s = exactShape(v[1], v[2], v[3], v[4], sums);
+            if (!s.valid) return R_NaN;
+            if (logp ? !(v[0] <= 0) : !(v[0] >= 0 && v[0] <= 1)) return R_NaN;
+            return (v[2] - 1) * Rf_qbeta(v[0], s.alpha, s.beta, lower, logp);
+        });
+}
+
+// One uniform per variate for every set, valid or not, as the library's
+// variates draw.
+SEXP velm_rKruskalWallis(SEXP n, SEXP c, SEXP N, SEXP U, SEXP normalScores) {
+    ScoreSums sums;
+    return velmora::drawCall(
+        n, {c, N, U, normalScores}, {"c", "N", "U", "normalScores"}, 1u | 1u << 1,
+        [&](double* buffer, int b, const double* v, bool valid) {
+            KruskalShape s = {0, 0, false};
+            if (valid) s = exactShape(v[0], v[1], v[2], v[3], sums);
+            GetRNGstate();
+            for (int i = 0; i < b; ++i) {
+                double u = unif_rand();
+                buffer[i] = s.valid ? (v[1] - 1) * Rf_qbeta(u, s.alpha, s.beta, 1, 0) : R_NaN;
+            }
+            PutRNGstate();
+        });
+}
+
+// The moments of (N - 1) B with B the approximating beta variable, in closed
+// form; the median its 0.5 quantile, the mode that of the beta density.
+SEXP velm_sKruskalWallis(SEXP c, SEXP N, SEXP U, SEXP normalScores) {
+    ScoreSums sums;
+    return velmora::summaryCall(
+        {c, N, U, normalScores}, {"c", "N", "U", "normalScores"}, 1u | 1u << 1,
+        {"mean", "median", "mode", "variance", "third", "fourth"},
+        [&](const double* v, double* row) {
+            KruskalShape s = exactShape(v[0], v[1], v[2], v[3], sums);
+            if (!s.valid) {
+                for (int j = 0; j < 6; ++j) row[j] = R_NaN;
+                return;
+            }
+            double a = s.alpha, b = s.beta, t = a + b, L = v[1] - 1;
+            double var = a * b / (t * t * (t + 1));
+            double excess = 6 * ((a - b) * (a - b) * (t + 1) - a * b * (t + 2)) /
+                            (a * b * (t + 2) * (t + 3));
+            row[0] = v[0] - 1;
+            row[1] = L * Rf_qbeta(0.5, a, b, 1, 0);
+            row[2] = L * (a <= 1 ? 0 : b <= 1 ? 1 : (a - 1) / (t - 2));
+            row[3] = L * L * var;
+            row[4] = L * L * L * 2 * a * b * (b - a) / (t * t * t * (t + 1) * (t + 2));
+            row[5] = L * L * L * L * (excess + 3) * var * var;
+        });
+}
 
 void pKruskalWallisR(double* H, int* c, int* N, double* U, int* normalScores, int* count,
                      double* result) {
@@ -210,4 +354,9 @@ extern const R_CMethodDef kruskalCEntries[] = {
     {nullptr, nullptr, 0, nullptr}};
 
 extern const R_CallMethodDef kruskalCallEntries[] = {
+    {"dKruskalWallis", velmora::entry(&velm_dKruskalWallis), 6},
+    {"pKruskalWallis", velmora::entry(&velm_pKruskalWallis), 7},
+    {"qKruskalWallis", velmora::entry(&velm_qKruskalWallis), 7},
+    {"rKruskalWallis", velmora::entry(&velm_rKruskalWallis), 5},
+    {"sKruskalWallis", velmora::entry(&velm_sKruskalWallis), 4},
     {nullptr, nullptr, 0}};

@@ -289,18 +289,35 @@ double xmaxfratio(double p, int df, int k) {
     return x >= kFloor ? x : kFloor;
 }
 
+// Each variate keeps a running largest and smallest of its k chi-square
+// draws, so memory does not grow with k; the draws are those rdchisq would
+// make into an array, in the same order. Long runs (large k, or many
+// variates) check for an interrupt every kDrawsPerCheck draws, with the
+// stream state saved first and nothing to release. scratch is not used
+// (kept for the signature; it may be null).
 void rmaxFratio(double* out, int count, int df, int k, double* scratch) {
+    (void)scratch;
+    const int kDrawsPerCheck = 1 << 20;
+    int untilCheck = kDrawsPerCheck;
     for (int i = 0; i < count; ++i) {
         if (df <= 0 || k <= 0) {
             out[i] = R_NaReal;
             continue;
         }
-        rdchisq(scratch, k, df);
         double largest = -1, smallest = 1e20;
+        GetRNGstate();
         for (int j = 0; j < k; ++j) {
-            if (scratch[j] > largest) largest = scratch[j];
-            if (scratch[j] < smallest) smallest = scratch[j];
+            double v = Rf_rchisq(static_cast<double>(df));
+            if (v > largest) largest = v;
+            if (v < smallest) smallest = v;
+            if (--untilCheck == 0) {
+                untilCheck = kDrawsPerCheck;
+                PutRNGstate();
+                R_CheckUserInterrupt();
+                GetRNGstate();
+            }
         }
+        PutRNGstate();
         out[i] = largest / smallest;
     }
 }
@@ -375,16 +392,10 @@ void qmaxFratioR(double* p, int* df, int* k, int* count, double* result) {
     velmora::mapElements(*count, result, xmaxfratio, p, df, k);
 }
 
-// One scratch array for the k deviates of a variate, as long as the largest k
-// of a set that draws; sets with df or k below 1 give NA and use none.
+// The variates need no scratch of their own.
 void rmaxFratioR(int* df, int* k, int* total, int* count, double* result) {
-    if (*total <= 0 || *count < 1) return;
-    int size = 0;
-    for (int i = 0; i < *count; ++i)
-        if (df[i] > 0 && k[i] > size) size = k[i];
-    double* scratch = size > 0 ? reinterpret_cast<double*>(S_alloc(size, sizeof(double))) : nullptr;
     velmora::drawSets(*total, *count, result, [&](double* buffer, int b, int i) {
-        rmaxFratio(buffer, b, df[i], k[i], scratch);
+        rmaxFratio(buffer, b, df[i], k[i], nullptr);
     });
 }
 

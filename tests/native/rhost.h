@@ -8,6 +8,11 @@
 
 #include <R.h>
 #include <Rinternals.h>
+#include <R_ext/Parse.h>
+
+// R's flag for a pending user interrupt (exported by R, declared with the
+// graphics device interface).
+extern "C" int R_interrupts_pending;
 
 namespace rhost {
 
@@ -31,6 +36,36 @@ std::string rErrorOf(F fn) {
     std::string message;
     R_tryCatchError(runBody<F>, &fn, keepMessage, &message);
     return message;
+}
+
+inline SEXP noteCaught(SEXP, void* out) {
+    *static_cast<bool*>(out) = true;
+    return R_NilValue;
+}
+
+// Runs fn with a user's interrupt pending (as after Ctrl-C); true when the
+// interrupt reached R inside fn, false when fn returned without a check.
+template <class F>
+bool interruptedIn(F fn) {
+    bool caught = false;
+    auto pending = [&fn] {
+        R_interrupts_pending = 1;
+        fn();
+    };
+    SEXP classes = PROTECT(Rf_mkString("interrupt"));
+    R_tryCatch(runBody<decltype(pending)>, &pending, classes, noteCaught, &caught, nullptr, nullptr);
+    UNPROTECT(1);
+    R_interrupts_pending = 0;
+    return caught;
+}
+
+// Evaluates R code given as text in the global environment.
+inline void evalText(const char* code) {
+    ParseStatus status;
+    SEXP text = PROTECT(Rf_mkString(code));
+    SEXP parsed = PROTECT(R_ParseVector(text, -1, &status, R_NilValue));
+    for (R_xlen_t i = 0; i < XLENGTH(parsed); ++i) Rf_eval(VECTOR_ELT(parsed, i), R_GlobalEnv);
+    UNPROTECT(2);
 }
 
 // Sets R's seed, as set.seed(seed) does.

@@ -1,49 +1,30 @@
 // The exact Friedman distribution as other native code sees it: the exported
 // tables read by name, the enumeration against them, the cache behind
-// FriedmanCurrentGlobal, and memory exhaustion during a build. The program's
-// own operator new counts allocations and fails one on request, as an
-// exhausted allocator would.
+// FriedmanCurrentGlobal, and memory exhaustion, errors and interrupts during
+// a build. The program's own allocator (allocator.h) counts allocations,
+// fails one on request and finds blocks left unreleased.
 #include <dlfcn.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include <gtest/gtest.h>
 
+#include "allocator.h"
 #include "rhost.h"
 #include "velmora/velmora.h"
 
-namespace {
+using testalloc::allocations;
+using testalloc::failAt;
 
-long allocations = 0;
-long failAt = 0;  // the failAt-th allocation from now fails; 0 never
-// Blocks allocated and not yet released while tracking is on.
-bool tracking = false;
-void* live[64];
-int liveCount = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (failAt > 0 && --failAt == 0) {
-        if (std::new_handler handler = std::get_new_handler()) handler();
-        throw std::bad_alloc();
-    }
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
-    if (tracking && liveCount < 64) live[liveCount++] = p;
-    return p;
-}
-void operator delete(void* p) noexcept {
-    if (tracking)
-        for (int i = 0; i < liveCount; ++i)
-            if (live[i] == p) live[i] = live[--liveCount];
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+// For the tests that make allocations fail.
+#define REQUIRE_TEST_ALLOCATOR()                                                         \
+    if (!testalloc::inUse())                                                             \
+    GTEST_SKIP() << "the program's operator new is replaced (under valgrind, run with " \
+                    "--soname-synonyms=somalloc=nouserintercepts)"
 
 namespace {
 
@@ -242,6 +223,7 @@ TEST(FriedmanCache, BuiltOnceReplacedAndEmptied) {
 }
 
 TEST(FriedmanCache, ExhaustedMemoryDuringABuildLeavesItEmpty) {
+    REQUIRE_TEST_ALLOCATOR();
     const char* message = "\nOut of user-controlled memory";
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(testing::Message() << "failing allocation " << k);
@@ -268,35 +250,149 @@ TEST(FriedmanCache, ExhaustedMemoryDuringABuildLeavesItEmpty) {
 }
 
 TEST(FriedmanExact, ExhaustedMemoryDuringTheEnumerationReleasesEverything) {
+    REQUIRE_TEST_ALLOCATOR();
     // The working block, then the record and its two arrays; the fifth run
     // fails nothing.
     for (int k = 1; k <= 5; ++k) {
         SCOPED_TRACE(testing::Message() << "failing allocation " << k);
         std::string message;
         message.reserve(64);
-        liveCount = 0;
-        tracking = true;
+        testalloc::startTracking();
         failAt = k;
         message = rhost::rErrorOf([] { release(FriedmanExact(2, 5)); });
         failAt = 0;
-        tracking = false;
+        testalloc::stopTracking();
         EXPECT_EQ(message, k <= 4 ? "\nOut of user-controlled memory" : "");
-        int leaked = 0;
-        for (int i = 0; i < liveCount; ++i) leaked += live[i] != message.data();
-        EXPECT_EQ(leaked, 0);
+        EXPECT_EQ(testalloc::unreleasedBlocks(message.data()), 0);
     }
+    // Called directly, without the handler FriedmanExact installs, the
+    // enumeration reports exhaustion the same way.
+    std::set_new_handler(nullptr);
+    for (int k = 1; k <= 2; ++k) {
+        SCOPED_TRACE(testing::Message() << "failing allocation " << k << " without a handler");
+        std::string message;
+        message.reserve(64);
+        testalloc::startTracking();
+        failAt = k;
+        message = rhost::rErrorOf([] { release(FriedmanEnumerate(3, 2)); });
+        failAt = 0;
+        testalloc::stopTracking();
+        EXPECT_EQ(message, "\nOut of user-controlled memory");
+        EXPECT_EQ(testalloc::unreleasedBlocks(message.data()), 0);
+    }
+    std::set_new_handler(freeStoreException);
 }
 
 TEST(FriedmanExact, TypeListOverflowReleasesEverything) {
     // r = 8, n = 3 needs more than 19999 patterns after the second block.
     std::string message;
     message.reserve(64);
-    liveCount = 0;
-    tracking = true;
+    testalloc::startTracking();
     message = rhost::rErrorOf([] { FriedmanExact(8, 3); });
-    tracking = false;
+    testalloc::stopTracking();
     EXPECT_EQ(message, "\nInernal error in InsertTypeInList()");
-    int leaked = 0;
-    for (int i = 0; i < liveCount; ++i) leaked += live[i] != message.data();
-    EXPECT_EQ(leaked, 0);
+    EXPECT_EQ(testalloc::unreleasedBlocks(message.data()), 0);
+}
+
+// r = 10, n = 2 runs through 3.6 million rankings and r = 11 through 40
+// million, which the enumeration checks for an interrupt every million or
+// so: a user's interrupt, and an elapsed-time limit (an R error raised where
+// R checks for interrupts, which looks at the clock only now and then), both
+// end it with nothing left on the heap.
+TEST(FriedmanExact, InterruptsAndErrorsInTheEnumerationReleaseEverything) {
+    testalloc::startTracking();
+    EXPECT_TRUE(rhost::interruptedIn([] { FriedmanEnumerate(10, 2); }));
+    testalloc::stopTracking();
+    EXPECT_EQ(testalloc::unreleasedBlocks(), 0);
+
+    std::string message;
+    message.reserve(64);
+    rhost::evalText("setTimeLimit(elapsed = 0.001)");
+    testalloc::startTracking();
+    message = rhost::rErrorOf([] { FriedmanEnumerate(11, 2); });
+    testalloc::stopTracking();
+    rhost::evalText("setTimeLimit()");
+    EXPECT_EQ(message, "reached elapsed time limit");
+    EXPECT_EQ(testalloc::unreleasedBlocks(message.data()), 0);
+}
+
+// Each form of new the library uses fails when asked to, as it would under a
+// sanitizer's or valgrind's allocator only if the program's own replaced it.
+// The blocks pass through a volatile pointer, so that no new-delete pair is
+// elided.
+void* volatile sink;
+
+template <class T>
+void newAndDelete() {
+    T* p = new T;
+    sink = p;
+    delete static_cast<T*>(sink);
+}
+
+template <class T>
+void newAndDeleteArray(int count) {
+    T* p = new T[count];
+    sink = p;
+    delete[] static_cast<T*>(sink);
+}
+
+template <class T>
+bool nothrowNewFails() {
+    T* p = new (std::nothrow) T;
+    sink = p;
+    delete static_cast<T*>(sink);
+    return !p;
+}
+
+template <class T>
+bool nothrowNewArrayFails(int count) {
+    T* p = new (std::nothrow) T[count];
+    sink = p;
+    delete[] static_cast<T*>(sink);
+    return !p;
+}
+
+struct alignas(64) Wide {
+    double v[8];
+};
+
+TEST(TestAllocator, EveryFormOfNewFailsOnRequestAndPairsWithItsRelease) {
+    REQUIRE_TEST_ALLOCATOR();
+    std::new_handler handler = std::set_new_handler(nullptr);
+    failAt = 1;
+    EXPECT_TRUE(nothrowNewFails<FriedmanDistribution>());
+    failAt = 1;
+    EXPECT_TRUE(nothrowNewArrayFails<double>(7));
+    failAt = 1;
+    EXPECT_TRUE(nothrowNewFails<Wide>());
+    failAt = 1;
+    EXPECT_TRUE(nothrowNewArrayFails<Wide>(2));
+    failAt = 1;
+    EXPECT_THROW(newAndDelete<FriedmanCache>(), std::bad_alloc);
+    failAt = 1;
+    EXPECT_THROW(newAndDeleteArray<char>(100), std::bad_alloc);
+    failAt = 1;
+    EXPECT_THROW(newAndDelete<Wide>(), std::bad_alloc);
+    failAt = 1;
+    EXPECT_THROW(newAndDeleteArray<Wide>(3), std::bad_alloc);
+    failAt = 0;
+    std::set_new_handler(handler);
+
+    testalloc::startTracking();
+    long before = allocations;
+    bool failed = nothrowNewFails<FriedmanDistribution>() || nothrowNewArrayFails<int>(5) ||
+                  nothrowNewFails<Wide>() || nothrowNewArrayFails<Wide>(2);
+    newAndDelete<FriedmanCache>();
+    newAndDeleteArray<char>(10);
+    newAndDelete<Wide>();
+    newAndDeleteArray<Wide>(3);
+    Wide* w = new Wide;
+    sink = w;
+    bool aligned = reinterpret_cast<std::uintptr_t>(sink) % 64 == 0;
+    delete static_cast<Wide*>(sink);
+    testalloc::stopTracking();
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(aligned);
+    EXPECT_EQ(allocations - before, 9);
+    EXPECT_EQ(testalloc::unreleasedBlocks(), 0);
 }

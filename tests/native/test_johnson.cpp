@@ -131,4 +131,21 @@ TEST(JohnsonSummary, SixValuesThroughPointers) {
                   sJohnson(curve(0, 0, 0, 1, JohnsonSB), &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
               }),
               "\nSorry, can't do it");
+    // A bounded curve: skewness -0.14437087927063774 (mpmath, 60 digits, by
+    // quadrature over the normal score), and the same central moments 1000
+    // further along x.
+    double w[6];
+    sJohnson(curve(-0.5, 2, 2, 3, JohnsonSB), &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+    sJohnson(curve(-0.5, 2, 1002, 3, JohnsonSB), &w[0], &w[1], &w[2], &w[3], &w[4], &w[5]);
+    EXPECT_NEAR(v[4] / std::pow(v[3], 1.5), -0.14437087927063774, 1e-14);
+    EXPECT_NEAR(w[0] - v[0], 1000, 1e-11);
+    for (int k = 3; k < 6; ++k) EXPECT_NEAR(w[k], v[k], 1e-14 * std::fabs(v[k]));
+}
+
+TEST(JohnsonFit, FailuresReachRWithTheirMessages) {
+    JohnsonInput bounded = {-1.2, -2, -1, -0.2, 0.9};
+    EXPECT_EQ(rhost::rErrorOf([&] { JohnsonFit(bounded); }),
+              "\nBounded solution intermediate values out of range");
+    JohnsonMoments sb = {0, 1, 4, 20};
+    EXPECT_EQ(rhost::rErrorOf([&] { JohnsonMomentFit(sb); }), "\nCouldn't do an Sb fit");
 }

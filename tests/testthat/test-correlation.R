@@ -1,3 +1,10 @@
+# 2F1(a, b; c; z) by its series, for the closed forms below.
+hypergeo_series <- function(a, b, c, z) {
+  k <- 0:2000
+  sum(exp(lgamma(a + k) + lgamma(b + k) - lgamma(c + k) - lgamma(k + 1) + k * log(z)) *
+        gamma(c) / (gamma(a) * gamma(b)))
+}
+
 # At rho = 0, r sqrt((N - 2) / (1 - r^2)) has Student's t distribution with
 # N - 2 degrees of freedom.
 t_lower <- function(r, N) pt(r * sqrt((N - 2) / (1 - r^2)), N - 2)
@@ -90,18 +97,25 @@ test_that("the probabilities are exact at r = -1 and r = 1, and steps at rho = +
   expect_identical(pPearson(c(-1, 0, 1), 5, -1, lower.tail = FALSE), c(0, 0, 0))
 })
 
-test_that("the density is 0 at r = +-1, and invalid arguments give NA", {
+test_that("the density at r = +-1 is its limit; outside the support and invalid arguments follow base R", {
   expect_equal(dPearson(c(-1, 1), 5, 0.3), c(0, 0))
-  expect_equal(dPearson(c(-1.01, 1.01, NaN), 5, 0.3), rep(NA_real_, 3))
-  expect_equal(pPearson(c(-1.01, 1.01), 5, 0.3), c(NA_real_, NA_real_))
-  for (bad in list(c(2, 0), c(-4, 0), c(5, 1.1), c(5, -2), c(5, NaN), c(5, Inf))) {
-    expect_true(is.na(dPearson(0.1, bad[1], bad[2])))
-    expect_true(is.na(pPearson(0.1, bad[1], bad[2])))
-    expect_true(is.na(pPearson(0.1, bad[1], bad[2], lower.tail = FALSE)))
-    expect_true(is.na(qPearson(0.4, bad[1], bad[2])))
+  expect_equal(dPearson(c(-1, 1), 3, 0.3), c(Inf, Inf))
+  # N = 4: the limit of the closed form, (1 - r^2)^0 = 1
+  f4 <- function(r, rho) 2 * gamma(3) * (1 - rho^2)^1.5 * (1 - rho * r)^-2.5 *
+    Re(hypergeo_series(0.5, 0.5, 3.5, (1 + rho * r) / 2)) / (sqrt(2 * pi) * gamma(3.5))
+  expect_equal(dPearson(c(-1, 1), 4, 0.3), c(f4(-1, 0.3), f4(1, 0.3)), tolerance = 1e-12)
+  expect_equal(dPearson(c(-1.01, 1.01), 5, 0.3), c(0, 0))
+  expect_equal(dPearson(c(-1.01, 1.01), 5, 0.3, log = TRUE), c(-Inf, -Inf))
+  expect_identical(dPearson(c(NA, NaN), 5, 0.3), c(NA, NaN))
+  expect_equal(pPearson(c(-1.01, 1.01), 5, 0.3), c(0, 1))
+  expect_equal(pPearson(c(-1.01, 1.01), 5, 0.3, lower.tail = FALSE, log.p = TRUE), c(0, -Inf))
+  for (bad in list(c(2, 0), c(-4, 0), c(5, 1.1), c(5, -2), c(5, Inf), c(4.5, 0))) {
+    expect_warning(expect_identical(dPearson(0.1, bad[1], bad[2]), NaN), "NaNs produced")
+    expect_warning(expect_identical(pPearson(0.1, bad[1], bad[2]), NaN), "NaNs produced")
+    expect_warning(expect_identical(pPearson(0.1, bad[1], bad[2], lower.tail = FALSE), NaN), "NaNs produced")
+    expect_warning(expect_identical(qPearson(0.4, bad[1], bad[2]), NaN), "NaNs produced")
   }
-  expect_warning(d <- dPearson(0.1, 4.5), "non-integer")
-  expect_true(is.na(d))
+  expect_warning(expect_identical(qPearson(c(-0.1, 1.1), 5), c(NaN, NaN)), "NaNs produced")
   expect_error(pPearson("a", 5), "'q'")
   expect_error(dPearson(0.1, 5, rho = "r"), "'rho'")
 })
@@ -157,7 +171,7 @@ test_that("variates are correlations of simulated pairs, N then N normals each",
   set.seed(8)
   a <- replicate(2, sim_cor(5, 0.2)); c3 <- replicate(2, sim_cor(4, -0.7))
   expect_equal(r, c(a[1], NA, c3[1], a[2], NA), tolerance = 1e-12)
-  expect_equal(rPearson(3, c(-5L, 2L, 0L)), rep(NA_real_, 3))
+  expect_warning(expect_equal(rPearson(3, c(-5L, 2L, 0L)), rep(NA_real_, 3)), "NAs produced")
   set.seed(9)
   r <- rPearson(2000, c(3, 10, 50), c(-0.95, 0, 0.999))
   expect_true(all(abs(r) <= 1 + 1e-12))
@@ -193,15 +207,13 @@ test_that("summaries: series moments, median, grid mode, and the rows the librar
   expect_equal(unlist(sPearson(7, -1)[c("mean", "median", "mode", "variance")]),
                c(mean = -1, median = -1, mode = -1, variance = 0))
   # where the native median stops (the root r = 0 of a narrow distribution),
-  # the row is computed in R with the same series and grid as the native one
+  # the R summary still answers
   expect_error(.C("scorrR", 0, 10000L, 1L, double(1), double(1), double(1), double(1),
                   double(1), double(1), PACKAGE = "Velmora"), "NewtonRoot")
   s <- sPearson(c(10000, 20), c(0, 0.4))
-  expect_equal(s$median[1], 0, tolerance = 1e-9)
+  expect_equal(s$median[1], 0, tolerance = 1e-12)
   expect_equal(s$variance[1], (1 / 10006) * (1 + 7 / 10006 + 49 / 10006^2))
-  expect_equal(unlist(Velmora:::.pearson_row(20, 0.4)),
-               unlist(s[2, c("mean", "median", "mode", "variance", "third", "fourth")]),
-               tolerance = 1e-7)
+  expect_equal(s$median[2], qPearson(0.5, 20, 0.4))
 })
 
 test_that("entry points and scalar functions are exported by name", {
@@ -210,4 +222,85 @@ test_that("entry points and scalar functions are exported by name", {
               "_Z12xcorrelationddi", "_Z12rcorrelationPdidi", "_Z20fcorrelationCallbackd",
               "_Z20xcorrelationCallbackd"))
     expect_true(exported(e), info = e)
+})
+
+# High-precision references (tools/mpmath-invgauss-pearson.py: the closed
+# form with mpmath.hyp2f1, its integrals over z = atanh(r) by mpmath.quad at
+# 25 digits): log density and both log tails across N, rho, body and far
+# tails down to 1e-300.
+test_that("log densities and log tails agree with the high-precision references", {
+  ref <- read.csv(test_path("ref-pearson.csv"))
+  with(ref, {
+    expect_lt(max(abs(dPearson(r, N, rho, log = TRUE) - logd)), 1e-11)
+    expect_lt(max(abs(pPearson(r, N, rho, log.p = TRUE) - loglower)), 1e-10)
+    expect_lt(max(abs(pPearson(r, N, rho, lower.tail = FALSE, log.p = TRUE) - logupper)), 1e-10)
+    expect_lt(max(abs(pPearson(r, N, rho) / exp(loglower) - 1)), 1e-10)
+    expect_lt(max(abs(pPearson(r, N, rho, lower.tail = FALSE) / exp(logupper) - 1)), 1e-10)
+  })
+  # rho = 0 is Student's t with N - 2 degrees of freedom in its log and upper forms
+  r <- c(-0.999, -0.5, 0.2, 0.99)
+  for (N in c(3, 10, 1e4)) {
+    t <- r * sqrt((N - 2) / (1 - r^2))
+    expect_equal(pPearson(r, N, log.p = TRUE), pt(t, N - 2, log.p = TRUE), tolerance = 1e-14)
+    expect_equal(pPearson(r, N, lower.tail = FALSE), pt(t, N - 2, lower.tail = FALSE), tolerance = 1e-14)
+  }
+})
+
+test_that("quantiles round-trip through both tails, plain and log, down to 1e-300", {
+  p <- c(1e-300, 1e-100, 1e-10, 0.01, 0.3, 0.5, 0.9)
+  for (N in c(3, 10, 100, 1e4)) for (rho in c(-0.8, 0, 0.5, 0.9)) for (lower in c(TRUE, FALSE)) {
+    q <- qPearson(p, N, rho, lower.tail = lower)
+    # beyond the last double below 1 the quantile is not representable, and
+    # near +-1 a few units in the last place of r move the tail by more than
+    # 1e-10: the tolerance adds that move
+    ok <- abs(q) < 1
+    back <- pPearson(q[ok], N, rho, lower.tail = lower)
+    ulps <- abs(pPearson(q[ok] * (1 - 4 * .Machine$double.eps), N, rho, lower.tail = lower) / back - 1)
+    expect_true(all(abs(back / p[ok] - 1) < 1e-10 + ulps), label = paste(N, rho, lower))
+    ql <- qPearson(log(p), N, rho, lower.tail = lower, log.p = TRUE)
+    expect_equal(ql, q, tolerance = 1e-12)
+  }
+  expect_equal(qPearson(1e-10, 10, -0.9, lower.tail = FALSE), 0.936053958, tolerance = 1e-9)
+  # the far lower tail at r = 0 (the script prints it: mpmath at 25 digits)
+  expect_equal(pPearson(0, 100, 0.99), 2.5089996926062105e-86, tolerance = 1e-10)
+  expect_identical(pPearson(1 + 2e-16, 10), 1)
+  expect_identical(qPearson(c(0, 1), 5, 0.3, lower.tail = FALSE), c(1, -1))
+  expect_identical(qPearson(-Inf, 5, 0.3, log.p = TRUE), -1)
+})
+
+test_that("the frame's conventions: flags, attributes, zero length, recycling", {
+  x <- c(a = -0.2, b = 0.4)
+  expect_named(pPearson(x, 10, 0.3), c("a", "b"))
+  expect_equal(dim(dPearson(matrix(c(0.1, 0.2, 0.3, 0.4), 2), 8)), c(2L, 2L))
+  expect_identical(pPearson(numeric(0), 5), numeric(0))
+  expect_identical(qPearson(0.5, integer(0)), numeric(0))
+  expect_identical(pPearson(0.3, 7, 0.2, lower.tail = 1), pPearson(0.3, 7, 0.2))
+  expect_identical(pPearson(0.3, 7, 0.2, lower.tail = NA), pPearson(0.3, 7, 0.2))
+  expect_identical(dPearson(0.3, 7, 0.2, log = 1), log(dPearson(0.3, 7, 0.2)))
+  expect_equal(pPearson(0.3, c(5, 7, 9), c(0.1, 0.2, 0.3)),
+               c(pPearson(0.3, 5, 0.1), pPearson(0.3, 7, 0.2), pPearson(0.3, 9, 0.3)))
+})
+
+test_that("the .C entry points give the results stored from the previous version", {
+  # tools/store-c-grid-invgauss-pearson.R, run on the version before the frame
+  g <- readRDS(test_path("c-grid-invgauss-pearson.rds"))
+  one <- function(entry, grid, int = character()) {
+    for (nm in int) grid[[nm]] <- as.integer(grid[[nm]])
+    vapply(seq_len(nrow(grid)), function(i) {
+      args <- unname(lapply(grid, `[`, i))
+      tryCatch(do.call(native, c(list(entry), args, list(1L, result = double(1))))$result,
+               error = function(e) NA_real_)
+    }, 0)
+  }
+  for (e in c("dcorrR", "pcorrR", "ucorrR")) expect_identical(one(e, g$co, "N"), g[[e]], info = e)
+  expect_identical(one("qcorrR", g$coq, "N"), g$qcorrR)
+  set.seed(1)
+  rinvGauss(1, 1, 1)  # the stream as the store script left it before rcorrR
+  set.seed(1)
+  .C("rinvGaussR", c(1, -1, 2.5), c(1, 1, 0.3), 7L, 3L, result = double(7), PACKAGE = "Velmora")
+  r <- .C("rcorrR", c(0.2, 0, -0.7), c(5L, 2L, 4L), 5L, 3L, result = double(5), PACKAGE = "Velmora")$result
+  expect_identical(r, g$rcorrR)
+  s <- .C("scorrR", c(0.5, -0.3, 0, 0.9), c(10L, 7L, 20L, 50L), 4L, double(4), double(4), double(4),
+          double(4), double(4), double(4), NAOK = TRUE, PACKAGE = "Velmora")[4:9]
+  expect_identical(s, g$scorrR)
 })

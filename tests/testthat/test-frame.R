@@ -61,8 +61,8 @@ test_that("R functions recycle, pass NA through and check their arguments", {
   expect_true(is.na(qKruskalWallis(0.5, NA, 15, 0.6)))
   expect_error(pKruskalWallis("2", 3, 15, 0.6), "'q'")
   expect_error(dKruskalWallis(2, list(3), 15, 0.6), "'c'")
-  expect_warning(out <- pKruskalWallis(2, 3.5, 15, 0.6), "'c'")
-  expect_true(is.na(out))
+  expect_warning(out <- pKruskalWallis(2, 3.5, 15, 0.6), "NaNs produced")
+  expect_true(is.nan(out))
   expect_identical(rKruskalWallis(0, 3, 15, 0.6), numeric(0))
   expect_length(rKruskalWallis(c(9, 9, 9), 3, 15, 0.6), 3)
   expect_error(rKruskalWallis(-1, 3, 15, 0.6), "invalid arguments")
@@ -83,7 +83,8 @@ test_that("tails and logs go through the native entry points", {
   expect_equal(qKruskalWallis(log(p), 3, 15, 0.6, log.p = TRUE), qKruskalWallis(p, 3, 15, 0.6))
 })
 
-test_that("library errors and warnings reach R with the library's message", {
-  expect_error(normOrder(1), "n<=1", fixed = TRUE)
-  expect_warning(normOrder(2001), "Values may be inaccurate because of the size of N", fixed = TRUE)
+test_that("library warnings reach R with the library's message, without its newline", {
+  w <- tryCatch(normOrder(10001), warning = function(w) w)
+  expect_identical(conditionMessage(w), "Values may be inaccurate because of the size of N")
+  expect_identical(deparse(conditionCall(w)), "normOrder(10001)")
 })

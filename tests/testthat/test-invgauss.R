@@ -59,19 +59,23 @@ test_that("the tails are right across 2 lambda / mu = 709.196..., where exp() ov
   expect_equal(0.5 - pinvGauss(1, 1, l, lower.tail = FALSE), second, tolerance = 1e-6)
 })
 
-test_that("values outside the support and invalid parameters give NA", {
-  expect_equal(dinvGauss(c(-1, 0), 1, 1), c(NA_real_, NA_real_))
-  expect_equal(pinvGauss(c(-1, 0), 1, 1), c(NA_real_, NA_real_))
-  expect_equal(pinvGauss(c(-1, 0), 1, 1, lower.tail = FALSE), c(NA_real_, NA_real_))
-  bad <- list(c(0, 1), c(-1, 1), c(1, 0), c(1, -2), c(-Inf, 1), c(1, Inf), c(NaN, 1), c(NA, 1))
+test_that("values outside the support follow base R; invalid parameters give NaN with the warning", {
+  expect_equal(dinvGauss(c(-1, 0), 1, 1), c(0, 0))
+  expect_equal(dinvGauss(c(-1, 0), 1, 1, log = TRUE), c(-Inf, -Inf))
+  expect_equal(pinvGauss(c(-1, 0), 1, 1), c(0, 0))
+  expect_equal(pinvGauss(c(-1, 0), 1, 1, lower.tail = FALSE), c(1, 1))
+  bad <- list(c(0, 1), c(-1, 1), c(1, 0), c(1, -2), c(-Inf, 1), c(1, Inf))
   for (b in bad) {
-    expect_true(is.na(dinvGauss(1, b[1], b[2])))
-    expect_true(is.na(pinvGauss(1, b[1], b[2])))
-    expect_true(is.na(pinvGauss(1, b[1], b[2], lower.tail = FALSE)))
-    expect_true(is.na(qinvGauss(0.5, b[1], b[2])))
-    expect_true(is.na(qinvGauss(0, b[1], b[2])))
+    expect_warning(expect_identical(dinvGauss(1, b[1], b[2]), NaN), "NaNs produced")
+    expect_warning(expect_identical(pinvGauss(1, b[1], b[2]), NaN), "NaNs produced")
+    expect_warning(expect_identical(pinvGauss(1, b[1], b[2], lower.tail = FALSE), NaN), "NaNs produced")
+    expect_warning(expect_identical(qinvGauss(0.5, b[1], b[2]), NaN), "NaNs produced")
+    expect_warning(expect_identical(qinvGauss(0, b[1], b[2]), NaN), "NaNs produced")
   }
-  expect_equal(qinvGauss(c(-0.1, 1.5, NA, NaN), 1, 1), rep(NA_real_, 4))
+  expect_identical(qinvGauss(c(NA, NaN), 1, 1), c(NA, NaN))
+  expect_identical(dinvGauss(1, c(NA, NaN), 1), c(NA, NaN))
+  expect_warning(expect_identical(qinvGauss(c(-0.1, 1.5), 1, 1), c(NaN, NaN)), "NaNs produced")
+  expect_warning(expect_identical(qinvGauss(0.1, 1, 1, log.p = TRUE), NaN), "NaNs produced")
   # the far ends of the support
   expect_equal(dinvGauss(c(1e-200, Inf), 1, 1), c(0, 0))
   expect_equal(pinvGauss(c(1e-200, Inf), 1, 1), c(0, 1))
@@ -168,7 +172,7 @@ test_that("variates use n normals then n uniforms per parameter set", {
 
 test_that("variates of an invalid set are NA and still take their normals", {
   set.seed(3)
-  x <- rinvGauss(4, -1, 1)
+  expect_warning(x <- rinvGauss(4, -1, 1), "NAs produced")
   next_u <- runif(1)
   set.seed(3)
   rnorm(4)
@@ -187,4 +191,93 @@ test_that("entry points and scalar functions are exported by name", {
               "_Z9finvGaussddd", "_Z9pinvGaussddd", "_Z9qinvGaussddd", "_Z9xinvGaussddd",
               "_Z9rinvGaussPdidd", "_Z17finvGaussCallbackd", "_Z17xinvGaussCallbackd"))
     expect_true(exported(e), info = e)
+})
+
+# High-precision references (tools/mpmath-invgauss-pearson.py: the closed
+# forms at 60 digits with mpmath): log density and both log tails for
+# shape / mean from 1e-2 to 1e4, x / mean from 1e-4 to 1e5, tails to 1e-300.
+test_that("log densities and log tails agree with the high-precision references", {
+  ref <- read.csv(test_path("ref-invgauss.csv"))
+  with(ref, {
+    expect_lt(max(abs(dinvGauss(x, mean, shape, log = TRUE) - logd)), 1e-12)
+    expect_lt(max(abs(pinvGauss(x, mean, shape, log.p = TRUE) - loglower)), 1e-12)
+    expect_lt(max(abs(pinvGauss(x, mean, shape, lower.tail = FALSE, log.p = TRUE) - logupper)), 1e-12)
+    expect_lt(max(abs(pinvGauss(x, mean, shape, lower.tail = FALSE) / exp(logupper) - 1)), 1e-12)
+  })
+  # the far ends where the plain density underflows, and far upper quantiles
+  expect_equal(dinvGauss(1e5, 1, 1, log = TRUE), -log(2 * pi) / 2 - 1.5 * log(1e5) - (1e5 - 1)^2 / 2e5,
+               tolerance = 1e-14)
+  expect_equal(dinvGauss(c(1e-3, 500), 1, 3, log = TRUE), c(-1487.0095, -756.6945), tolerance = 1e-7)
+  expect_equal(ig_upper(qinvGauss(1e-20, 1, 1, lower.tail = FALSE), 1, 1), 1e-20, tolerance = 1e-10)
+  expect_equal(qinvGauss(1 - 1e-12, 10, 0.1), 34812.58413548817, tolerance = 1e-12)
+})
+
+test_that("quantiles round-trip to 1e-12 through both tails, plain and log, down to 1e-300", {
+  lp <- c(-log(10) * c(300, 200, 100, 50, 20, 10, 5, 2, 1), log(c(0.3, 0.5, 0.7, 0.9, 0.99)))
+  for (m in c(1e-3, 1, 7)) for (ratio in 10^seq(-2, 4, by = 0.5)) for (lower in c(TRUE, FALSE)) {
+    l <- ratio * m
+    q <- qinvGauss(lp, m, l, lower.tail = lower, log.p = TRUE)
+    expect_lt(max(abs(pinvGauss(q, m, l, lower.tail = lower, log.p = TRUE) - lp)), 1e-12,
+              label = paste(m, l, lower))
+    q <- qinvGauss(exp(lp), m, l, lower.tail = lower)
+    expect_lt(max(abs(pinvGauss(q, m, l, lower.tail = lower) / exp(lp) - 1)), 1e-12,
+              label = paste(m, l, lower))
+  }
+  expect_equal(qinvGauss(-1000, 1, 1, log.p = TRUE), 1 / (2 * qgamma(-1000, 0.5, log.p = TRUE, lower.tail = FALSE)),
+               tolerance = 1e-3)
+})
+
+test_that("dispersion is 1 / shape, as statmod takes it, and sinvGauss gives the closed forms", {
+  expect_identical(dinvGauss(2, 1, dispersion = 0.25), dinvGauss(2, 1, 4))
+  expect_identical(pinvGauss(2, 1, dispersion = 0.25, lower.tail = FALSE), pinvGauss(2, 1, 4, lower.tail = FALSE))
+  expect_identical(qinvGauss(0.3, 1, dispersion = 0.25), qinvGauss(0.3, 1, 4))
+  expect_identical(pinvGauss(2, 1, dispersion = 0.5), pinvGauss(2, 1, 2))
+  set.seed(4); a <- rinvGauss(3, 2, dispersion = 0.5)
+  set.seed(4); expect_identical(a, rinvGauss(3, 2, 2))
+  expect_error(dinvGauss(1, 1, 2, dispersion = 0.5), "not both")
+  expect_error(dinvGauss(1, 1), "shape")
+  m <- c(1, 2, 0.5); l <- c(3, 3, 40)
+  s <- sinvGauss(m, l)
+  expect_named(s, c("shape", "mean", "median", "mode", "variance", "third", "fourth", "skewness", "kurtosis"))
+  expect_equal(s$mean, m)
+  expect_equal(s$variance, m^3 / l)
+  expect_equal(s$third, 3 * m^5 / l^2)
+  expect_equal(s$fourth, 15 * m^7 / l^3 + 3 * m^6 / l^2)
+  expect_equal(s$mode, m * (sqrt(1 + 9 * m^2 / (4 * l^2)) - 3 * m / (2 * l)))
+  expect_equal(s$skewness, 3 * sqrt(m / l))
+  expect_equal(s$kurtosis, 15 * m / l)
+  expect_equal(pinvGauss(s$median, m, l), rep(0.5, 3), tolerance = 1e-14)
+  expect_equal(sinvGauss(2, dispersion = 0.5), sinvGauss(2, 2))
+  expect_true(is.nan(sinvGauss(-1, 2)$median))
+})
+
+test_that("the .C entry points give the results stored from the previous version", {
+  # tools/store-c-grid-invgauss-pearson.R, run on the version before the frame.
+  # The quantile's iteration is new: the earlier one was off by up to 9e-8
+  # relative in the body; it stops at p = 0 and 1 as before.
+  g <- readRDS(test_path("c-grid-invgauss-pearson.rds"))
+  one <- function(entry, grid) vapply(seq_len(nrow(grid)), function(i) {
+    args <- unname(lapply(grid, `[`, i))
+    tryCatch(do.call(native, c(list(entry), args, list(1L, result = double(1))))$result,
+             error = function(e) NA_real_)
+  }, 0)
+  for (e in c("dinvGaussR", "pinvGaussR", "uinvGaussR")) expect_identical(one(e, g$ig), g[[e]], info = e)
+  q <- one("qinvGaussR", g$igq)
+  expect_identical(is.na(q), is.na(g$qinvGaussR))
+  expect_lt(max(abs(q / g$qinvGaussR - 1), na.rm = TRUE), 2e-7)
+  set.seed(1)
+  r <- .C("rinvGaussR", c(1, -1, 2.5), c(1, 1, 0.3), 7L, 3L, result = double(7), PACKAGE = "Velmora")$result
+  expect_identical(r, g$rinvGaussR)
+})
+
+test_that("the frame's conventions: flags as base R reads them, attributes, zero length", {
+  expect_identical(pinvGauss(1, 1, 1, lower.tail = 1), pinvGauss(1, 1, 1))
+  expect_identical(pinvGauss(1, 1, 1, lower.tail = NA), pinvGauss(1, 1, 1))
+  expect_equal(pinvGauss(1, 1, 1, log.p = 1), log(pinvGauss(1, 1, 1)), tolerance = 1e-15)
+  expect_identical(dinvGauss(1, 1, 1, log = 1), log(dinvGauss(1, 1, 1)))
+  expect_named(pinvGauss(c(a = 1, b = 2), 1, 1), c("a", "b"))
+  expect_equal(dim(pinvGauss(matrix(1:4, 2), 1, 1)), c(2L, 2L))
+  expect_identical(qinvGauss(numeric(0), 1, 1), numeric(0))
+  expect_identical(dinvGauss(1, 1, numeric(0)), numeric(0))
+  expect_error(pinvGauss(1, 1, dispersion = "a"), "'dispersion'")
 })

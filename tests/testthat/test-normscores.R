@@ -36,9 +36,34 @@ test_that("normOrder returns all N scores ascending and symmetric", {
   expect_length(s, 7)
   expect_identical(s[4], 0)
   expect_identical(s[1:3], -rev(s[5:7]))
-  expect_equal(normOrder(2), c(-0.5641896, 0.5641896))
+  expect_equal(normOrder(2), c(-1, 1) / sqrt(pi), tolerance = 1e-14)
   expect_false(is.unsorted(normOrder(30)))
   expect_error(normOrder(NA), "'N'")
   expect_error(normOrder(4.5), "'N'")
   expect_error(normOrder(c(3, 4)), "'N'")
+  expect_identical(normOrder(integer(0)), numeric(0))
+  expect_identical(normOrder(0), numeric(0))
+  expect_identical(normOrder(1), 0)
+})
+
+test_that("normOrder is exact: against mpmath, integration in the test, symmetry and sum", {
+  # Stored values: tools/mpmath-normscores.py (mpmath quadrature, 40 digits).
+  ref <- read.csv(test_path("normscores-mpmath.csv"), colClasses = c("integer", "integer", "character"))
+  for (n in unique(ref$n)) {
+    s <- normOrder(n)
+    rows <- ref[ref$n == n, ]
+    expect_lt(max(abs(s[n - rows$j + 1] - as.numeric(rows$value))), 1e-12)
+    expect_identical(s, -rev(s))
+    expect_lt(abs(sum(s)), 1e-11)
+  }
+  # Integration in R of x times the density of the k-th order statistic.
+  exact <- function(n, k)
+    integrate(function(x) x * exp(lchoose(n - 1, k - 1) + log(n) + (k - 1) * pnorm(x, log.p = TRUE) +
+                                    (n - k) * pnorm(x, lower.tail = FALSE, log.p = TRUE) +
+                                    dnorm(x, log = TRUE)), -Inf, Inf, rel.tol = 1e-12)$value
+  s <- normOrder(37)
+  for (k in c(1, 5, 18, 30, 37)) expect_lt(abs(s[k] - exact(37, k)), 1e-11)
+  # Beyond the exact range the approximation, with its warning.
+  expect_warning(big <- normOrder(10001), "Values may be inaccurate because of the size of N")
+  expect_equal(big[10001], 3.8517, tolerance = 1e-3)
 })

@@ -141,11 +141,29 @@ SEXP mapCall(SEXP const (&args)[K], const char* const (&names)[K], unsigned whol
     R_xlen_t at[K] = {};
     bool produced = false;
     const char* failure = nullptr;
+    R_xlen_t untilCheck = checkEvery > 0 ? checkEvery : -1;
+    // Columns of length 1 (most parameters) are read and classified once.
+    double v[K];
+    int varying[K], nv = 0;
+    bool fixedMissing = false, fixedNA = false, fixedInvalid = false;
+    for (int k = 0; k < K; ++k) {
+        if (col[k].length != 1) {
+            varying[nv++] = k;
+            continue;
+        }
+        v[k] = col[k].values[0];
+        if (std::isnan(v[k])) {
+            fixedMissing = true;
+            if (R_IsNA(v[k])) fixedNA = true;
+        } else if ((whole >> k & 1u) && !isWhole(v[k])) {
+            fixedInvalid = true;
+        }
+    }
     try {
         for (R_xlen_t i = 0; i < n; ++i) {
-            double v[K];
-            bool missing = false, na = false, invalid = false;
-            for (int k = 0; k < K; ++k) {
+            bool missing = fixedMissing, na = fixedNA, invalid = fixedInvalid;
+            for (int j = 0; j < nv; ++j) {
+                int k = varying[j];
                 v[k] = col[k].values[at[k]];
                 if (++at[k] == col[k].length) at[k] = 0;
                 if (std::isnan(v[k])) {
@@ -166,7 +184,10 @@ SEXP mapCall(SEXP const (&args)[K], const char* const (&names)[K], unsigned whol
                 if (std::isnan(y) && !R_IsNA(y)) produced = true;
             }
             out[i] = y;
-            if (checkEvery > 0 && (i + 1) % checkEvery == 0) R_CheckUserInterrupt();
+            if (--untilCheck == 0) {
+                R_CheckUserInterrupt();
+                untilCheck = checkEvery;
+            }
         }
     } catch (const Failure& f) {
         failure = f.message;
@@ -225,6 +246,8 @@ SEXP summaryCall(SEXP const (&args)[K], const char* const (&names)[K], unsigned 
                 produced = true;
             } else if (!missing) {
                 fill(v, row);
+                for (int j = 0; j < Outputs; ++j)
+                    if (std::isnan(row[j]) && !R_IsNA(row[j])) produced = true;
             }
             for (int j = 0; j < Outputs; ++j) out[j][i] = row[j];
             R_CheckUserInterrupt();

@@ -51,6 +51,23 @@ struct FriedmanTableRef {
     const FriedmanTableEntry* entry;
 };
 
+// The exact distribution of a stored design as counts, for the R functions:
+// the attainable values of S_int ascending and, for each, the number of the
+// (r!)^(n - 1) rank configurations at or below it as a 128-bit integer (high
+// word, low word). The last count is the total.
+struct FriedmanCountTable {
+    int r;
+    int n;
+    int levelCount;
+    const int32_t* levels;
+    const uint64_t (*below)[2];
+};
+
+// The count tables of the 56 stored designs, defined in the generated source
+// friedman_counts.cpp: n = 2 by r = 3..11, then r = 3 by n = 3..30, r = 4 by
+// n = 3..15 and r = 5 by n = 3..8.
+extern const FriedmanCountTable FriedmanCountTables[56];
+
 // The cache; null until the first exact lookup.
 extern FriedmanCache* FriedmanCurrentGlobal;
 
@@ -59,7 +76,8 @@ extern FriedmanCache* FriedmanCurrentGlobal;
 // n < 1. The enumeration runs through r! rankings per pattern and block.
 FriedmanDistribution* FriedmanExact(int r, int n);
 // The enumeration alone, whatever tables are stored (used by the table
-// generator and to check the stored tables).
+// generator and to check the stored tables). It can be interrupted and
+// releases its working memory on every exit.
 FriedmanDistribution* FriedmanEnumerate(int r, int n);
 int DoExactFriedman(int r, int n, int rho);
 void ClearFriedmanGlobal(int all);

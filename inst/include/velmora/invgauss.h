@@ -27,6 +27,7 @@ SEXP velm_dinvGauss(SEXP x, SEXP mean, SEXP shape, SEXP log);
 SEXP velm_pinvGauss(SEXP q, SEXP mean, SEXP shape, SEXP lowerTail, SEXP logP);
 SEXP velm_qinvGauss(SEXP p, SEXP mean, SEXP shape, SEXP lowerTail, SEXP logP);
 SEXP velm_rinvGauss(SEXP n, SEXP mean, SEXP shape);
+SEXP velm_sinvGauss(SEXP mean, SEXP shape);
 }
 
 // This family's entry points, as registered with R.

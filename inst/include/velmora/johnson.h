@@ -58,6 +58,15 @@ void sJohnson(JohnsonParms parms, double* mean, double* median, double* mode, do
               double* third, double* fourth);
 
 extern "C" {
+// The R functions' .Call entry points.
+SEXP velm_dJohnson(SEXP x, SEXP gamma, SEXP delta, SEXP xi, SEXP lambda, SEXP type, SEXP log);
+SEXP velm_pJohnson(SEXP q, SEXP gamma, SEXP delta, SEXP xi, SEXP lambda, SEXP type,
+                   SEXP lowerTail, SEXP logP);
+SEXP velm_qJohnson(SEXP p, SEXP gamma, SEXP delta, SEXP xi, SEXP lambda, SEXP type,
+                   SEXP lowerTail, SEXP logP);
+SEXP velm_rJohnson(SEXP n, SEXP gamma, SEXP delta, SEXP xi, SEXP lambda, SEXP type);
+SEXP velm_sJohnson(SEXP gamma, SEXP delta, SEXP xi, SEXP lambda, SEXP type);
+
 void dJohnsonR(double* x, double* gamma, double* delta, double* xi, double* lambda, int* type,
                int* n, double* result);
 void pJohnsonR(double* x, double* gamma, double* delta, double* xi, double* lambda, int* type,

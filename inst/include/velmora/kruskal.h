@@ -17,6 +17,11 @@ void sKruskal_Wallis(int c, int N, double U, int normalScores, double* mode, dou
                      double* fourth);
 
 void nscor2(double* s, int* n, int* n2);
+// The count largest expected normal order statistics of a sample of n
+// (s[0] the largest), exact to about 1e-13 by numerical integration; meant
+// for n up to kExactNormalScores.
+void expectedNormalScores(int n, int count, double* s);
+const int kExactNormalScores = 10000;
 double nscorCorrection(int i, int n);
 
 extern "C" {
@@ -33,6 +38,15 @@ void rKruskalWallisR(double* result, int* n, int* M, int* c, int* N, double* U,
 void sKruskalWallisR(int* c, int* N, double* U, int* normalScores, int* count, double* variance,
                      double* mode, double* third, double* fourth);
 void normOrdR(double* s, int* n, int* n2);
+// The package's R functions (.Call).
+SEXP velm_normOrder(SEXP N);
+SEXP velm_dKruskalWallis(SEXP x, SEXP c, SEXP N, SEXP U, SEXP normalScores, SEXP log);
+SEXP velm_pKruskalWallis(SEXP q, SEXP c, SEXP N, SEXP U, SEXP normalScores, SEXP lowerTail,
+                         SEXP logP);
+SEXP velm_qKruskalWallis(SEXP p, SEXP c, SEXP N, SEXP U, SEXP normalScores, SEXP lowerTail,
+                         SEXP logP);
+SEXP velm_rKruskalWallis(SEXP n, SEXP c, SEXP N, SEXP U, SEXP normalScores);
+SEXP velm_sKruskalWallis(SEXP c, SEXP N, SEXP U, SEXP normalScores);
 }
 
 // This family's entry points, as registered with R.

@@ -16,6 +16,8 @@ double pmaxfratio(double x, int df, int k);
 double qmaxfratio(double x, int df, int k);
 double fmaxfratio(double x, int df, int k);
 double xmaxfratio(double p, int df, int k);
+// count variates into out, each from k chi-square draws, in memory that does
+// not grow with k. scratch is not used and may be null.
 void rmaxFratio(double* out, int count, int df, int k, double* scratch);
 void smaxFratio(int df, int k, double* mean, double* median, double* mode, double* variance,
                 double* third, double* fourth);
