@@ -58,7 +58,19 @@ cat("\ngeneral types, IIB (-0.2, 2.5, -0.8), 1e4 elements\n")
 cat(sprintf("  pghyper %8.2f us/element (goal 10)\n", 1e6 * t[["pghyper"]] / 1e4))
 cat(sprintf("  qghyper %8.2f us/element (goal 50)\n", 1e6 * t[["qghyper"]] / 1e4))
 cat(sprintf("  rghyper %8.2f us/draw (goal 50)\n", 1e6 * t[["rghyper"]] / 1e4))
-cat(sprintf("  qghyper(c(0.5, 0.9), -0.5, 2147483647, -2.63) %.2f s per call\n", t[["qIIA"]]))
+cat(sprintf("  qghyper(c(0.5, 0.9), -0.5, 2147483647, -2.63) %.2f ms per call\n", 1e3 * t[["qIIA"]]))
+
+# A finite type with a support near 2^31: IIA (-0.5, 2147483647, -2.63).
+x <- runif(1e3, 0, 2.1e9)
+u <- runif(1e3)
+m <- bench::mark(p = pghyper(x, -0.5, 2147483647, -2.63), q = qghyper(u, -0.5, 2147483647, -2.63),
+                 r = rghyper(1e3, -0.5, 2147483647, -2.63),
+                 check = FALSE, min_iterations = 3, filter_gc = FALSE)
+t <- setNames(as.numeric(m$median), as.character(m$expression))
+cat("\ngeneral types, IIA (-0.5, 2147483647, -2.63), 1e3 elements\n")
+cat(sprintf("  pghyper %8.2f us/element (goal 10)\n", 1e6 * t[["p"]] / 1e3))
+cat(sprintf("  qghyper %8.2f us/element (goal 50)\n", 1e6 * t[["q"]] / 1e3))
+cat(sprintf("  rghyper %8.2f us/draw (goal 50)\n", 1e6 * t[["r"]] / 1e3))
 
 # Peak memory of 1e7 variates against rnorm's, in MB above the start.
 peak <- function(expr) {
