@@ -30,7 +30,7 @@ test_that("classic densities and tails agree with base R for populations up to 1
       expect_identical(is.finite(pghyper(x, a, k, N, lower.tail = lower, log.p = TRUE)), fin)
     }
   }
-  # The far tails of the issue's examples.
+  # Far tails and large populations.
   expect_equal(dghyper(0, 1e4, 1e4, 1e5, log = TRUE), dhyper(0, 1e4, 9e4, 1e4, log = TRUE),
                tolerance = 1e-13)
   expect_equal(pghyper(59389, 3e5, 2e5, 1e6), phyper(59389, 3e5, 7e5, 2e5), tolerance = 1e-12)
