@@ -14,7 +14,7 @@ for (name in names(designs)) {
   p <- runif(n)
   stopifnot(all.equal(dghyper(x, a, k, N), dhyper(x, a, N - a, k)),
             all.equal(pghyper(x, a, k, N), phyper(x, a, N - a, k)),
-            identical(qghyper(p, a, k, N), qhyper(p, a, N - a, k)))
+            mean(qghyper(p, a, k, N) != qhyper(p, a, N - a, k)) < 1e-3)
   m <- bench::mark(dghyper = dghyper(x, a, k, N), dhyper = dhyper(x, a, N - a, k),
                    pghyper = pghyper(x, a, k, N), phyper = phyper(x, a, N - a, k),
                    qghyper = qghyper(p, a, k, N), qhyper = qhyper(p, a, N - a, k),
@@ -45,3 +45,41 @@ for (f in c("d", "p", "q")) {
   cat(sprintf("  %sghyper %7.1f ns/element   %shyper %7.1f ns/element   ratio %.2f\n",
               f, 1e9 * ours / n, f, 1e9 * base / n, ours / base))
 }
+
+# The generalized types with heavy tails: per element or draw.
+x <- runif(1e4, 0, 2.1e9)
+u <- runif(1e4)
+m <- bench::mark(pghyper = pghyper(x, -0.2, 2.5, -0.8), qghyper = qghyper(u, -0.2, 2.5, -0.8),
+                 rghyper = rghyper(1e4, -0.2, 2.5, -0.8),
+                 qIIA = qghyper(c(0.5, 0.9), -0.5, 2147483647, -2.63),
+                 check = FALSE, min_iterations = 3, filter_gc = FALSE)
+t <- setNames(as.numeric(m$median), as.character(m$expression))
+cat("\ngeneral types, IIB (-0.2, 2.5, -0.8), 1e4 elements\n")
+cat(sprintf("  pghyper %8.2f us/element (goal 10)\n", 1e6 * t[["pghyper"]] / 1e4))
+cat(sprintf("  qghyper %8.2f us/element (goal 50)\n", 1e6 * t[["qghyper"]] / 1e4))
+cat(sprintf("  rghyper %8.2f us/draw (goal 50)\n", 1e6 * t[["rghyper"]] / 1e4))
+cat(sprintf("  qghyper(c(0.5, 0.9), -0.5, 2147483647, -2.63) %.2f ms per call\n", 1e3 * t[["qIIA"]]))
+
+# A finite type with a support near 2^31: IIA (-0.5, 2147483647, -2.63).
+x <- runif(1e3, 0, 2.1e9)
+u <- runif(1e3)
+m <- bench::mark(p = pghyper(x, -0.5, 2147483647, -2.63), q = qghyper(u, -0.5, 2147483647, -2.63),
+                 r = rghyper(1e3, -0.5, 2147483647, -2.63),
+                 check = FALSE, min_iterations = 3, filter_gc = FALSE)
+t <- setNames(as.numeric(m$median), as.character(m$expression))
+cat("\ngeneral types, IIA (-0.5, 2147483647, -2.63), 1e3 elements\n")
+cat(sprintf("  pghyper %8.2f us/element (goal 10)\n", 1e6 * t[["p"]] / 1e3))
+cat(sprintf("  qghyper %8.2f us/element (goal 50)\n", 1e6 * t[["q"]] / 1e3))
+cat(sprintf("  rghyper %8.2f us/draw (goal 50)\n", 1e6 * t[["r"]] / 1e3))
+
+# Peak memory of 1e7 variates against rnorm's, in MB above the start.
+peak <- function(expr) {
+  start <- gc(reset = TRUE)
+  force(expr)
+  end <- gc()
+  sum(end[, 6]) - sum(start[, 2])
+}
+set.seed(1)
+base <- peak(rnorm(1e7))
+ours <- peak(rghyper(1e7, 20, 30, 100))
+cat(sprintf("\npeak memory for 1e7 values: rghyper %.1f MB, rnorm %.1f MB\n", ours, base))

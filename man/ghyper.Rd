@@ -46,7 +46,6 @@ tghyper(a, k, N)
     \code{IAii}, \code{IIIA} \tab \eqn{0 \le x \le a} (\code{a} whole) \cr
     \code{IB}, \code{IIB}, \code{IIIB}, \code{IV} \tab \eqn{x = 0, 1, 2, \ldots} \cr
     \code{no type} \tab no distribution: every function gives \code{NA}
-      (\code{rghyper} stops with an error)
   }
   \code{IAi} needs \eqn{k - 1 < a < N - k + 1}, \code{IAii} the same with
   \code{a} and \code{k} exchanged, \code{IB} non-whole \code{a} and \code{k}
@@ -54,31 +53,48 @@ tghyper(a, k, N)
   have \eqn{a < 0 < k} and \code{III} \eqn{k < 0 < a}, with \eqn{N < a + k -
   1}; \code{IV} has \eqn{a, k < 0} and \eqn{N > -1}.
 
-  The classic lower tail sums exact term ratios from the nearer end of the
-  support and falls back to Peizer's normal approximation when that sum
-  overflows (very large designs). \code{IIB} and \code{IIIB} are normalised
-  by Gauss's sum of the hypergeometric series at 1; their tails fall off
-  slowly, as \eqn{x^{-(N+1)}}. Quantiles are found by a search over the
-  counts; for the types without an upper end a quantile that lies more than
-  \eqn{10^7} counts above the normal approximation's start is \code{NA}, and
-  \code{qghyper} returns \code{Inf} for probability 1. The general tails
-  and quantiles sum the probabilities from 0 and take time proportional to
-  the count (a few seconds for counts near \eqn{2^{31}}), except where the
-  remaining terms no longer change the sum.
+  Classic densities come from the saddle-point form of the binomial
+  probabilities and are accurate to rounding for any population; each tail
+  is summed directly from the count outward as a ratio series, and
+  \code{log}, \code{lower.tail} and \code{log.p} are computed in the
+  library, so far tails keep their digits. The general types sum the
+  probabilities from the ends of the support; for the types without an
+  upper end the upper tail beyond a threshold comes from an asymptotic
+  series (a Stirling series of the gamma ratios summed with Hurwitz zeta
+  functions), so tails, quantiles and variates cost microseconds at any
+  count. \code{IIB} and \code{IIIB} are normalised by Gauss's sum of the
+  hypergeometric series at 1; their tails fall off slowly, as
+  \eqn{x^{-(N+1)}}, and their quantiles can exceed the integer range. The
+  finite types \code{IIA} and \code{IIIA} with wide supports sum the
+  middle of the support by the Euler-Maclaurin formula (its integral by
+  Gauss-Legendre panels), so that counts near \eqn{2^{31}} cost
+  microseconds too; other finite general types sum their tails outward
+  from the count.
 
-  Triples that pass the type rules without being a distribution (\code{IIA}
-  with \eqn{N \ge a}, \code{IIB} and \code{IIIB} where \eqn{N - a - k + 1}
-  is a negative whole number, a classic triple with \eqn{N} below \code{a}
-  or \code{k}) and parameters beyond the 32-bit integer range give \code{NA}.
-  Outside a finite support the density is 0 and the lower tail 0 below and
-  1 above the support; counts \code{q} are rounded down as in
-  \code{\link{phyper}}. A probability outside [0, 1] given to \code{qghyper}
-  is an error.
+  \code{pghyper} gives \eqn{P(X \le x)} for any real \code{q}, and the
+  upper tail \eqn{P(X > x)}; a count within a few ulps of a whole number
+  counts as that number. The density is 0 off the support and at
+  non-integer counts (with a warning, as \code{\link{dhyper}}).
+  \code{qghyper} gives the smallest count whose lower tail reaches
+  \code{p}: the lower end of the support for 0, the upper end for 1
+  (\code{Inf} for the unbounded types).
+
+  Triples of no type give \code{NA}. Triples that pass the type rules
+  without being a distribution (\code{IIA} with \eqn{N \ge a}, \code{IIB}
+  and \code{IIIB} where \eqn{N - a - k + 1} is a negative whole number, a
+  classic triple with \eqn{N} below \code{a} or \code{k}) are invalid:
+  \code{NaN} with the warning \dQuote{NaNs produced}, as is a probability
+  outside [0, 1]. General (non-classic) parameters beyond the 32-bit
+  integer range cannot be classified and give \code{NA}; classic designs
+  of any size are exact.
 }
 \value{
   \code{dghyper}, \code{pghyper} and \code{qghyper} give numeric vectors,
-  their arguments recycled to a common length; \code{rghyper} gives
-  \code{n} variates, parameter set \code{i} supplying the elements
+  their arguments recycled to a common length, with the names or
+  dimensions of the longest; \code{rghyper} gives
+  \code{n} variates (integers where every parameter set has a finite
+  support within the integer range, doubles otherwise; \code{NA} for a set
+  of no type or an invalid one), parameter set \code{i} supplying the elements
   \code{i}, \code{i + M}, ... for \code{M} recycled sets, each drawn by
   inversion of one uniform. \code{sghyper} gives a data frame with the
   parameters, \code{mean}, \code{median}, \code{mode} (a most probable

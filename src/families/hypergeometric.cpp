@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include <R.h>
 #include <Rmath.h>
@@ -363,7 +364,7 @@ struct ClassicDesign {
     // normal approximation clamped to the support (the start only decides
     // where the search begins).
     int quantile(double p) {
-        if (p < 0 || p > 1) Rf_error("\nProbability must be in the 0 to 1 range");
+        if (p < 0 || p > 1) velmora::fail("Probability must be in the 0 to 1 range");
         if (std::isnan(p) || !valid) return NA_INTEGER;
         double mean = A * K / n;
         double variance = n > 1 ? mean * (n - A) * (n - K) / (n * (n - 1)) : 0;
@@ -421,7 +422,9 @@ double PeizerHypergeometric(int x, int b, int c, int N) {
     return Rf_pnorm5(z, 0, 1, 1, 0);
 }
 
-int xhypergeometric(double p, int a, int k, int N) { return ClassicDesign(a, k, N).quantile(p); }
+int xhypergeometric(double p, int a, int k, int N) {
+    return velmora::reported([&] { return ClassicDesign(a, k, N).quantile(p); });
+}
 
 void rhypergeometric(double* result, int n, int a, int k, int N) {
     GetRNGstate();
@@ -527,8 +530,10 @@ double qgenhypergeometric(int x, double a, double k, double N, hyperType type) {
 // answer); the walk ends at the upper end of a finite support, where the tail
 // is 1, and for the unbounded types kSearchSteps counts beyond the normal
 // approximation's start, giving NA.
-int xgenhypergeometric(double P, double a, double k, double N, hyperType type) {
-    if (P < 0 || P > 1) Rf_error("\nProbability must be in the 0 to 1 range");
+namespace {
+
+int generalQuantile(double P, double a, double k, double N, hyperType type) {
+    if (P < 0 || P > 1) velmora::fail("Probability must be in the 0 to 1 range");
     if (std::isnan(P) || !isDistribution(a, k, N, type)) return NA_INTEGER;
     double mean = a * k / N;
     double start = normalStart(P, mean, mean * (N - a) * (N - k) / (N * (N - 1)));
@@ -556,19 +561,20 @@ int xgenhypergeometric(double P, double a, double k, double N, hyperType type) {
     }
 }
 
+}  // namespace
+
+int xgenhypergeometric(double P, double a, double k, double N, hyperType type) {
+    return velmora::reported([&] { return generalQuantile(P, a, k, N, type); });
+}
+
+namespace {
+
+// The mode and the moments of sghyper, for a triple that is a distribution.
 // Finite types use the closed-form moments wherever their denominators are
 // not zero (else sums over the support); the unbounded types keep their
 // guards on the total M.
-void sghyper(double a, double k, double N, double* mean, double* median, double* mode,
-             double* variance, double* third, double* fourth, hyperType type) {
-    if (type == noType) return;
-    *mean = *median = *mode = *variance = *third = *fourth = R_NaReal;
-    if (!representable(a, k, N) || !isDistribution(a, k, N, type)) return;
-    if (type == classic && (N < a || N < k)) return;
-    int med = type == classic ? xhypergeometric(0.5, static_cast<int>(a), static_cast<int>(k),
-                                                static_cast<int>(N))
-                              : xgenhypergeometric(0.5, a, k, N, type);
-    *median = quantileAsDouble(med);
+void summaryMoments(double a, double k, double N, double* mean, double* mode, double* variance,
+                    double* third, double* fourth, hyperType type) {
     if (type == IIB || type == IIIB) {
         // The interior peak, unless the density is higher at 0.
         *mode = modeAmong(std::trunc(std::max(a, k)) + 1, 0, R_PosInf, a, k, N, type);
@@ -610,12 +616,1298 @@ void sghyper(double a, double k, double N, double* mean, double* median, double*
     *fourth = M > 4 ? v / ((M - 3) * (M - 2)) * fourthFactor : R_NaReal;
 }
 
+}  // namespace
+
+void sghyper(double a, double k, double N, double* mean, double* median, double* mode,
+             double* variance, double* third, double* fourth, hyperType type) {
+    if (type == noType) return;
+    *mean = *median = *mode = *variance = *third = *fourth = R_NaReal;
+    if (!representable(a, k, N) || !isDistribution(a, k, N, type)) return;
+    if (type == classic && (N < a || N < k)) return;
+    int med = type == classic ? xhypergeometric(0.5, static_cast<int>(a), static_cast<int>(k),
+                                                static_cast<int>(N))
+                              : xgenhypergeometric(0.5, a, k, N, type);
+    *median = quantileAsDouble(med);
+    summaryMoments(a, k, N, mean, mode, variance, third, fourth, type);
+}
+
 void rgenhypergeometric(double* result, int n, double a, double k, double N, hyperType type) {
     GetRNGstate();
     for (int j = 0; j < n; ++j)
         result[j] = quantileAsDouble(xgenhypergeometric(unif_rand(), a, k, N, type));
     PutRNGstate();
 }
+
+// ---- Kernels of the R functions: exact tails and logs for every type ----
+//
+// The classic law uses the saddle-point form of the binomial probabilities
+// (the Stirling error and the deviance bd0), so that densities keep their
+// digits for any population; each tail is summed directly from the count
+// outward, away from the centre, as a ratio series. The general types work
+// with the term t(x) = P(x) / P(0), whose ratios are rational in x; the
+// unbounded types add an asymptotic upper tail (a Stirling series of the
+// gamma ratios summed with Hurwitz zeta functions) beyond a threshold.
+
+namespace {
+
+const double kLn2Pi = 1.8378770664093454836;
+const double kLn2 = 0.69314718055994530942;
+const double kEpsilon = 2.220446049250313e-16;
+const double kInf = std::numeric_limits<double>::infinity();
+// A partial sum is rescaled when it passes this size.
+const double kRescale = 1e280;
+// Loops that may run long check for an interrupt every so many steps.
+const long kCheckEvery = 1L << 20;
+
+// ln(1 - e^l) for l <= 0, accurate on both sides of ln 1/2.
+double log1mexp(double l) {
+    return l > -kLn2 ? std::log(-std::expm1(l)) : std::log1p(-std::exp(l));
+}
+
+// ln(e^u + e^v).
+double logAdd(double u, double v) {
+    if (u < v) std::swap(u, v);
+    if (v == -kInf) return u;
+    return u + std::log1p(std::exp(v - u));
+}
+
+// The Stirling series of ln Gamma(w) - (w - 1/2) ln w + w - ln(2 pi) / 2,
+// for w >= 10 (error below 1e-17 there).
+double stirlingSeries(double w) {
+    double r = 1 / w, r2 = r * r;
+    return r * (1.0 / 12 -
+                r2 * (1.0 / 360 -
+                      r2 * (1.0 / 1260 -
+                            r2 * (1.0 / 1680 -
+                                  r2 * (1.0 / 1188 - r2 * (691.0 / 360360 - r2 / 156))))));
+}
+
+// The Stirling error ln n! - ln(sqrt(2 pi n) (n / e)^n) of a whole n > 0.
+double stirlerr(double n) {
+    // n = 0 ... 100, to 20 digits (mpmath).
+    static const double small[101] = {
+        0, 0.08106146679532725822, 0.041340695955409294094, 0.027677925684998339149,
+        0.020790672103765093112, 0.016644691189821192163, 0.013876128823070747999,
+        0.011896709945891770095, 0.010411265261972096497, 0.0092554621827127329177,
+        0.0083305634333628712565, 0.007573675487951840795, 0.0069428401072095298657,
+        0.0064089941880042070684, 0.0059513701127588477356, 0.005554733551962801371,
+        0.0052076559196096404407, 0.0049013959484347378607, 0.0046291537493340285924,
+        0.0043855602492323242683, 0.0041663196919969224575, 0.0039679542186408596173,
+        0.0037876180684444345779, 0.0036229602246830947074, 0.0034720213829787669629,
+        0.0033331556367280928758, 0.0032049702280550380112, 0.0030862786826087770633,
+        0.002976063983550408826, 0.0028734493623524663876, 0.0027776749297526936036,
+        0.0026880788285311428678, 0.0026040819192516564224, 0.002525175249756784364,
+        0.0024509097354381183431, 0.0023808876082341119857, 0.0023147552905146838668,
+        0.0022521974243375237422, 0.002192931843287834061, 0.0021367053177525001958,
+        0.0020832899383024217487, 0.0020324800282566306693, 0.00198408949724579555,
+        0.001937949563995799462, 0.0018939067896006345369, 0.0018518213729931795164,
+        0.001811565668719630627, 0.0017730228939128538681, 0.001736085996876597315,
+        0.0017006566641960617082, 0.0016666444469833655099, 0.0016339659899078576955,
+        0.0016025443491763206721, 0.001572308387716159705, 0.0015431922375547636753,
+        0.0015151348208436029197, 0.0014880794221971373835, 0.0014619733060452677154,
+        0.0014367673735671189321, 0.0014124158545104490226, 0.0013888760298270132647,
+        0.001366107981587896049, 0.0013440743670990404561, 0.0013227402145282561157,
+        0.0013020727376910495363, 0.0012820411679321568062, 0.0012626166012897153848,
+        0.001243771859345481474, 0.0012254813623523210339, 0.001207721013393527451,
+        0.0011904680924708464174, 0.0011737011595423758866, 0.0011573999656402614263,
+        0.0011415453712934528069, 0.0011261192715645378553, 0.0011111045270833704034,
+        0.0010964849005251827754, 0.0010822449980382530043, 0.0010683702151769563575,
+        0.0010548466869410077596, 0.0010416612415616190685, 0.0010288013577107775094,
+        0.0010162551248414397138, 0.0010040112063945989169, 0.00099205880563432864116,
+        0.00098038763389438960408, 0.00096898788104011720283, 0.00095785018796735515255,
+        0.00094696562097640332931, 0.00093632564787351195977, 0.00092592211566556204513,
+        0.00091574722972538333771, 0.00090579353431581720022, 0.00089605389437025650492,
+        0.00088652147843609806712, 0.00087718974269542195055, 0.00086805241598435221092,
+        0.00085910348573903140295, 0.00085033718480202405939, 0.00084174797902831244649,
+        0.00083333055563491468338
+    };
+    if (n > 100) {
+        // As few terms as keep the error below 3e-17.
+        double r = 1 / n, r2 = r * r;
+        if (n > 500) return r * (1.0 / 12 - r2 / 360);
+        if (n > 80) return r * (1.0 / 12 - r2 * (1.0 / 360 - r2 / 1260));
+        return r * (1.0 / 12 - r2 * (1.0 / 360 - r2 * (1.0 / 1260 - r2 / 1680)));
+    }
+    if (n != std::floor(n)) {
+        // A real n (the general types): small enough for the log-gamma form.
+        return n > 0 ? lgammafn(n + 1) - (n + 0.5) * std::log(n) + n - 0.5 * kLn2Pi : R_NaN;
+    }
+    return n >= 0 ? small[static_cast<int>(n)] : R_NaN;
+}
+
+// The deviance term x ln(x / m) + m - x, by its series where x is near m.
+double bd0(double x, double m) {
+    double d = x - m;
+    if (std::fabs(d) < 0.1 * (x + m)) {
+        double v = d / (x + m), s = d * v, e = 2 * x * v, v2 = v * v;
+        static const double odd[16] = {1, 1.0 / 3, 1.0 / 5, 1.0 / 7, 1.0 / 9, 1.0 / 11,
+                                       1.0 / 13, 1.0 / 15, 1.0 / 17, 1.0 / 19, 1.0 / 21,
+                                       1.0 / 23, 1.0 / 25, 1.0 / 27, 1.0 / 29, 1.0 / 31};
+        for (int j = 1; j < 200; ++j) {
+            e *= v2;
+            double next = s + (j < 16 ? e * odd[j] : e / (2 * j + 1));
+            if (next == s) break;
+            s = next;
+        }
+        return s;
+    }
+    return x * std::log(x / m) + m - x;
+}
+
+// ln of the binomial probability of x in n trials, success probability p
+// (q = 1 - p formed apart), stirlerr(n) given as sn.
+double logBinomial(double x, double n, double p, double q, double sn) {
+    if (x == 0) {
+        if (n == 0) return 0;
+        return p < 0.1 ? -bd0(n, n * q) - n * p : n * std::log(q);
+    }
+    if (x == n) return q < 0.1 ? -bd0(n, n * p) - n * q : n * std::log(p);
+    double lc = sn - stirlerr(x) - stirlerr(n - x) - bd0(x, n * p) - bd0(n - x, n * q);
+    return lc - 0.5 * (kLn2Pi + std::log(x) + std::log1p(-x / n));
+}
+
+// A count as the kernels read it: a value within a few ulps of a whole
+// number counts as that number.
+bool nearWhole(double x, double* whole) {
+    double r = std::nearbyint(x);
+    *whole = r;
+    return std::fabs(x - r) <= 4 * kEpsilon * std::max(1.0, std::fabs(x));
+}
+
+// The largest count X with X <= x, attainable values within a few ulps.
+double countBelow(double x) {
+    double r;
+    return nearWhole(x, &r) ? r : std::floor(x);
+}
+
+// A quantile target: ln P (lower) or ln(1 - P) (upper) with P the
+// probability P[X <= x] to be reached.
+struct Target {
+    double value;
+    bool lower;
+};
+
+// ---- Classic
+
+struct ClassicLaw {
+    double A, K, N, B, lo, hi, p, q, sA, sB, core, scale, mean;
+    bool valid;
+
+    void set(double a, double k, double n) {
+        A = a;
+        K = k;
+        N = n;
+        valid = A <= N && K <= N && std::isfinite(N);
+        if (!valid) return;
+        B = N - A;
+        lo = std::max(0.0, A + K - N);
+        hi = std::min(A, K);
+        p = K / N;
+        q = (N - K) / N;
+        sA = A > 0 ? stirlerr(A) : 0;
+        sB = B > 0 ? stirlerr(B) : 0;
+        // ln of the binomial probability of K in N trials at p = K / N.
+        core = K < N ? stirlerr(N) - stirlerr(K) - stirlerr(N - K) : 0;
+        scale = 2 * M_PI * (N / (N - K)) / K;
+        mean = A * p;
+    }
+
+    // ln P(x) for a whole x in [lo, hi]: the two binomial probabilities of
+    // the sample's marked and unmarked items over that of the sample size,
+    // their three normalising square roots taken in one logarithm.
+    double logDensity(double x) const {
+        double y = K - x;
+        if (!(x > 0 && x < A && y > 0 && y < B))
+            return logBinomial(x, A, p, q, sA) + logBinomial(y, B, p, q, sB) - logDenominator();
+        double lc = sA - stirlerr(x) - stirlerr(A - x) - bd0(x, A * p) - bd0(A - x, A * q) + sB -
+                    stirlerr(y) - stirlerr(B - y) - bd0(y, B * p) - bd0(B - y, B * q) - core;
+        return lc - 0.5 * std::log(scale * (x * ((A - x) / A)) * (y * ((B - y) / B)));
+    }
+
+    // ln of the binomial probability of K in N trials at p = K / N (needed at
+    // the ends of the support only).
+    double logDenominator() const {
+        return K < N ? core - 0.5 * (2 * kLn2Pi - std::log(scale)) : 0;
+    }
+
+    double sd() const { return N > 1 ? std::sqrt(mean * q * B / (N - 1)) : 0; }
+
+    // ln P[X <= x] and ln P[X > x] for a whole x in [lo, hi]: the tail on the
+    // side of x away from the mean is summed, the other is its complement.
+    void logTails(double x, double* lower, double* upper) const {
+        if (x >= hi) {
+            *lower = 0;
+            *upper = -kInf;
+            return;
+        }
+        double t = 1, s = 1;
+        long steps = 0;
+        if (x < mean) {
+            for (double i = x; i > lo; --i) {
+                t *= i * (B - K + i) / ((A - i + 1) * (K - i + 1));
+                s += t;
+                if (t < s * 1e-17) break;
+                if (++steps % kCheckEvery == 0) R_CheckUserInterrupt();
+            }
+            *lower = logDensity(x) + std::log(s);
+            *upper = log1mexp(*lower);
+        } else {
+            for (double i = x + 1; i < hi; ++i) {
+                t *= (A - i) * (K - i) / ((i + 1) * (B - K + i + 1));
+                s += t;
+                if (t < s * 1e-17) break;
+                if (++steps % kCheckEvery == 0) R_CheckUserInterrupt();
+            }
+            *upper = logDensity(x + 1) + std::log(s);
+            *lower = log1mexp(*upper);
+        }
+    }
+
+    bool reaches(double x, Target g) const {
+        double l, u;
+        logTails(x, &l, &u);
+        return g.lower ? l >= g.value - 4 * kEpsilon : u <= g.value + 4 * kEpsilon;
+    }
+
+    // One tail at a whole x in [lo, hi), as the distribution function gives
+    // it: the same sums as logTails, without the logarithms it does not need.
+    double tail(double x, bool lower, bool logp) const {
+        bool below = x < mean;
+        double t = 1, s = 1;
+        long steps = 0;
+        if (below) {
+            for (double i = x; i > lo; --i) {
+                t *= i * (B - K + i) / ((A - i + 1) * (K - i + 1));
+                s += t;
+                if (t < s * 1e-17) break;
+                if (++steps % kCheckEvery == 0) R_CheckUserInterrupt();
+            }
+        } else {
+            for (double i = x + 1; i < hi; ++i) {
+                t *= (A - i) * (K - i) / ((i + 1) * (B - K + i + 1));
+                s += t;
+                if (t < s * 1e-17) break;
+                if (++steps % kCheckEvery == 0) R_CheckUserInterrupt();
+            }
+        }
+        double ld = logDensity(below ? x : x + 1);
+        bool direct = below == lower;
+        if (logp || ld < -700) {
+            double l = std::min(0.0, ld + std::log(s));
+            return direct ? (logp ? l : std::exp(l)) : (logp ? log1mexp(l) : -std::expm1(l));
+        }
+        double v = std::min(1.0, std::exp(ld) * s);
+        return direct ? v : 1 - v;
+    }
+
+    // P(x + 1) / P(x).
+    double up(double x) const { return (A - x) * (K - x) / ((x + 1) * (B - K + x + 1)); }
+
+    // The smallest whole x in [lo, hi] that reaches the target. The target
+    // is taken on the side where it is at most 1/2; a start a little short
+    // of the Cornish-Fisher estimate is walked toward the answer, each step
+    // adding one probability to the tail (never subtracting one).
+    double quantile(Target g) const {
+        if (g.value > -kLn2) g = Target{log1mexp(g.value), !g.lower};
+        if (g.value < -700) return search(g);
+        double P = std::exp(g.value) * (g.lower ? 1 - 4 * kEpsilon : 1 + 4 * kEpsilon);
+        // A short support is walked from the end of the target's tail.
+        if (hi - lo <= 48) {
+            double x = g.lower ? lo : hi, f = std::exp(logDensity(x));
+            if (f > 1e-280) {
+                if (g.lower) {
+                    double tail = f;
+                    while (tail < P && x < hi) {
+                        f *= up(x);
+                        ++x;
+                        double before = tail;
+                        tail += f;
+                        if (tail >= P && (near(before, P) || near(tail, P))) return settle(x, g);
+                    }
+                    return x;
+                }
+                double tail = 0;
+                while (x > lo) {
+                    double before = tail;
+                    tail += f;
+                    if (tail > P) return near(before, P) || near(tail, P) ? settle(x, g) : x;
+                    --x;
+                    f /= up(x);
+                }
+                return lo;
+            }
+        }
+        double sd = this->sd();
+        if (!(sd > 0)) return search(g);
+        double z = Rf_qnorm5(g.value, 0, 1, g.lower, 1);
+        double skew = (N - 2 * A) * (N - 2 * K) * std::sqrt(N - 1) /
+                      ((N - 2) * std::sqrt(N * A * K) * std::sqrt(B * (N - K)));
+        if (!std::isfinite(skew)) skew = 0;
+        double estimate = mean + sd * (z + skew * (z * z - 1) / 6) - 0.5;
+        if (g.lower) {
+            double x = std::min(hi, std::max(lo, std::floor(estimate) - 1));
+            // P[X <= x], summed down from x.
+            double f = std::exp(logDensity(x)), t = 1, S = 1;
+            for (double i = x; i > lo; --i) {
+                t *= i * (B - K + i) / ((A - i + 1) * (K - i + 1));
+                S += t;
+                if (t < S * 1e-17) break;
+            }
+            double tail = f * S;
+            if (!(f > 0) || tail >= P) return search(g);
+            for (int steps = 0; steps < 64 && x < hi; ++steps) {
+                f *= up(x);
+                ++x;
+                double before = tail;
+                tail += f;
+                if (tail >= P) return near(before, P) || near(tail, P) ? settle(x, g) : x;
+            }
+            return search(g);
+        }
+        double x = std::min(hi, std::max(lo, std::ceil(estimate) + 1));
+        if (x == hi) return search(g);
+        // P[X > x], summed up from x + 1.
+        double f1 = std::exp(logDensity(x + 1)), t = 1, S = 1;
+        for (double i = x + 1; i < hi; ++i) {
+            t *= up(i);
+            S += t;
+            if (t < S * 1e-17) break;
+        }
+        double tail = f1 * S;
+        if (!(f1 > 0) || tail > P) return search(g);
+        // P[X > x - 1] adds P(x).
+        double f = f1 / up(x);
+        for (int steps = 0; steps < 64 && x > lo; ++steps) {
+            double before = tail;
+            tail += f;
+            if (tail > P) return near(before, P) || near(tail, P) ? settle(x, g) : x;
+            --x;
+            f /= up(x);
+        }
+        return x > lo ? search(g) : lo;
+    }
+
+    static bool near(double v, double P) { return std::fabs(v - P) <= 1e-11 * P; }
+
+    // A walk that ended within rounding of the target: the answer by the
+    // tails as the distribution function computes them, so that q(p(x)) = x.
+    double settle(double x, Target g) const {
+        while (x > lo && reaches(x - 1, g)) --x;
+        while (x < hi && !reaches(x, g)) ++x;
+        return x;
+    }
+
+    // The same by doubling steps to a bracket, then bisection, comparing
+    // log tails.
+    double search(Target g) const {
+        double z = Rf_qnorm5(g.value, 0, 1, g.lower, 1);
+        double x = std::floor(mean + z * sd() + 0.5);
+        if (!(x >= lo)) x = lo;
+        if (x > hi) x = hi;
+        double good, bad;
+        if (reaches(x, g)) {
+            good = x;
+            bad = lo - 1;
+            for (double step = 1; good > lo; step *= 2) {
+                double y = std::max(lo, good - step);
+                if (!reaches(y, g)) {
+                    bad = y;
+                    break;
+                }
+                good = y;
+            }
+        } else {
+            bad = x;
+            good = hi;
+            for (double step = 1; bad < hi; step *= 2) {
+                double y = std::min(hi, bad + step);
+                if (reaches(y, g)) {
+                    good = y;
+                    break;
+                }
+                bad = y;
+            }
+        }
+        while (good - bad > 1) {
+            double mid = std::floor(bad + (good - bad) / 2);
+            if (reaches(mid, g)) good = mid;
+            else bad = mid;
+        }
+        return good;
+    }
+};
+
+// ---- General types
+
+// ln |Gamma(y)| and its sign by R's own log-gamma function, accurate to
+// rounding; poles give +inf.
+double exactLogGamma(double y, int* sign) {
+    *sign = 1;
+    if (y <= 0 && y == std::floor(y)) return kInf;
+    return lgammafn_sign(y, sign);
+}
+
+struct ExactSum {
+    double value = 0;
+    int sign = 1;
+    void add(double y) { term(y, 1); }
+    void sub(double y) { term(y, -1); }
+    void term(double y, int direction) {
+        int s;
+        value += direction * exactLogGamma(y, &s);
+        sign *= s;
+    }
+};
+
+// ln |Gamma(z + d) / Gamma(z)| and its sign, keeping its digits where z and
+// z + d are large (the Stirling forms are subtracted analytically).
+double logGammaRatio(double z, double d, int* sign) {
+    if (z >= 10 && z + d >= 10) {
+        *sign = 1;
+        return (z + d - 0.5) * std::log1p(d / z) + d * (std::log(z) - 1) + stirlingSeries(z + d) -
+               stirlingSeries(z);
+    }
+    int s1, s2;
+    double v = exactLogGamma(z + d, &s1) - exactLogGamma(z, &s2);
+    *sign = s1 * s2;
+    return v;
+}
+
+// Bernoulli numbers B_0 ... B_33 (B_1 = -1/2).
+const double kBernoulli[34] = {1.0, -0.5, 0.16666666666666666667, 0.0, -0.033333333333333333333,
+    0.0, 0.023809523809523809524, 0.0, -0.033333333333333333333, 0.0, 0.075757575757575757576,
+    0.0, -0.25311355311355311355, 0.0, 1.1666666666666666667, 0.0, -7.0921568627450980392, 0.0,
+    54.971177944862155388, 0.0, -529.12424242424242424, 0.0, 6192.1231884057971014, 0.0,
+    -86580.253113553113553, 0.0, 1425517.1666666666667, 0.0, -27298231.067816091954, 0.0,
+    601580873.90064236838, 0.0, -15116315767.092156863, 0.0};
+
+// The Bernoulli polynomial B_n(x), n <= 33.
+double bernoulliPolynomial(int n, double x) {
+    double v = 0, binom = 1;
+    for (int j = 0; j <= n; ++j) {
+        if (j > 0) binom = binom * (n - j + 1) / j;
+        v += binom * kBernoulli[j] * std::pow(x, n - j);
+    }
+    return v;
+}
+
+// Terms of the asymptotic series.
+const int kSeries = 30;
+
+// A scaled partial sum: the value is s e^shift.
+struct ScaledSum {
+    double s = 0, shift = 0;
+    void rescale(double* t) {
+        if (s > kRescale) {
+            s /= kRescale;
+            *t /= kRescale;
+            shift += std::log(kRescale);
+        }
+    }
+    double log() const { return std::log(s) + shift; }
+};
+
+// The polygamma function psi^(n)(x) for x > 0 and n = 0 ... 8: the
+// recurrence up to x >= 20, then the asymptotic series.
+double polygamma(double x, int n) {
+    double shift = 0, factN = 1;
+    for (int i = 2; i <= n; ++i) factN *= i;  // n!
+    while (x < 20) {
+        // psi^(n)(x) = psi^(n)(x + 1) + (-1)^(n+1) n! / x^(n+1)
+        shift += (n % 2 ? 1 : -1) * factN / std::pow(x, n + 1);
+        ++x;
+    }
+    double r = 1 / x, r2 = r * r, v;
+    if (n == 0) {
+        v = std::log(x) - 0.5 * r;
+        double power = r2;
+        for (int k = 1; k <= 8; ++k, power *= r2) v -= kBernoulli[2 * k] / (2 * k) * power;
+    } else {
+        // (-1)^(n+1) [(n-1)!/x^n + n!/(2 x^(n+1)) + sum B_2k (2k+n-1)!/((2k)! x^(2k+n))]
+        double factN1 = factN / n, xn = std::pow(r, n);
+        v = factN1 * xn + factN * xn * r / 2;
+        double power = xn * r2, rise = factN1;  // (2k + n - 1)! / (2k)!
+        for (int k = 1; k <= 8; ++k, power *= r2) {
+            rise = rise * (2 * k + n - 2) * (2 * k + n - 1) / ((2 * k - 1) * (2 * k));
+            v += kBernoulli[2 * k] * rise * power;
+        }
+        if (n % 2 == 0) v = -v;
+    }
+    return v + shift;
+}
+
+// Gauss-Legendre rule of 20 points on [-1, 1]: the positive nodes and their
+// weights (mpmath, 20 digits).
+const double kNodes[10] = {0.99312859918509492479, 0.96397192727791379127,
+                           0.91223442825132590587, 0.83911697182221882339,
+                           0.74633190646015079261, 0.63605368072651502545,
+                           0.510867001950827098,   0.37370608871541956067,
+                           0.22778585114164507808, 0.076526521133497333755};
+const double kWeights[10] = {0.017614007139152118312, 0.040601429800386941331,
+                             0.06267204833410906357,  0.083276741576704748725,
+                             0.10193011981724043504,  0.11819453196151841731,
+                             0.1316886384491766269,   0.14209610931838205133,
+                             0.14917298647260374679,  0.1527533871307258507};
+// Panels of the Euler-Maclaurin middle.
+const int kPanels = 96;
+
+struct GeneralLaw {
+    double a, k, N, p, q, c, hi, lf0;
+    hyperType type;
+    bool finite, valid;
+    // IIA and IIIA with a wide support whose density behaves as x^alpha
+    // (q - x)^beta with moderate exponents: the middle [emLo, emHi] is summed
+    // by the Euler-Maclaurin formula, its integral by Gauss-Legendre panels
+    // that double in width away from the singular points of the density
+    // (x = p and x = p + q - N), the ends directly.
+    // IAi and IAii: the saddle-point form of the classic density, which
+    // holds for real a and N.
+    ClassicLaw saddle;
+    bool useSaddle;
+    bool em;
+    double lnFixed;
+    int signFixed;
+    double emLo, emHi, lowEnd, highEnd, cornerLo, cornerHi;
+    int panels;
+    double edge[kPanels + 1], below[kPanels + 1], above[kPanels + 1];
+    // The unbounded types: ln |C| of t(x) ~ C x^-sigma sum h_n x^-n, the
+    // threshold m0 of the asymptotic tail and ln P[X > m0 - 1].
+    double lnC, sigma, m0, lnUm;
+    int signC;
+    double h[kSeries + 1], g[kSeries + 1];
+
+    void set(double A, double Kk, double NN, hyperType t) {
+        a = A;
+        k = Kk;
+        N = NN;
+        type = t;
+        valid = isDistribution(a, k, N, t);
+        if (!valid) return;
+        roles(a, k, t, &p, &q);
+        c = N - p - q + 1;
+        finite = finiteType(t);
+        hi = finite ? upperEnd(a, k, t) : kInf;
+        ExactSum v;
+        double pair = 0;
+        if (t == IIA || t == IIIA) {
+            // Gamma(p + q - N) / Gamma(q - N) as one ratio: q may be large.
+            int s;
+            pair = logGammaRatio(q - N, p, &s);
+            v.sign = s;
+            v.add(-N);
+            v.sub(p - N);
+        } else {
+            v.add(N - p + 1);
+            v.add(N - q + 1);
+            v.sub(c);
+            v.sub(N + 1);
+        }
+        lf0 = v.value + pair;
+        if (v.sign < 0 || std::isnan(lf0)) valid = false;
+        em = false;
+        useSaddle = false;
+        if (valid && (t == IAi || t == IAii)) {
+            saddle.set(p, q, N);
+            useSaddle = saddle.valid;
+        }
+        if (finite && valid && (t == IIA || t == IIIA)) {
+            // The part of ln P(x) that does not depend on x.
+            int s3;
+            ExactSum f;
+            f.add(-N);
+            f.sub(-p);
+            f.sub(p - N);
+            lnFixed = f.value - logGammaRatio(q + 1, -N - 1, &s3);
+            signFixed = f.sign * s3;
+            setMiddle();
+        }
+        if (finite || !valid) return;
+        ExactSum w;
+        w.add(c);
+        w.sub(-p);
+        w.sub(-q);
+        lnC = w.value;
+        signC = w.sign;
+        sigma = N + 2;
+        double alpha = std::max(std::max(std::fabs(p), std::fabs(q)), std::fabs(c));
+        m0 = std::ceil(std::max(std::max(64.0, 4 * alpha), sigma + kSeries + 2));
+        // ln t(x) = ln C - sigma ln x + sum g_n x^-n; h = the series of exp.
+        for (int n = 1; n <= kSeries; ++n) {
+            double b = bernoulliPolynomial(n + 1, -p) + bernoulliPolynomial(n + 1, -q) -
+                       bernoulliPolynomial(n + 1, 1) - bernoulliPolynomial(n + 1, c);
+            g[n] = (n % 2 ? 1 : -1) * b / (n * (n + 1.0));
+        }
+        h[0] = 1;
+        for (int n = 1; n <= kSeries; ++n) {
+            double s = 0;
+            for (int j = 1; j <= n; ++j) s += j * g[j] * h[n - j];
+            h[n] = s / n;
+        }
+        lnUm = lf0 + logTailSum(m0);
+    }
+
+    void setMiddle() {
+        double alpha = -p - 1, beta = p - N - 1;
+        if (!(hi >= 20000 && alpha <= 20 && beta <= 20)) return;
+        double margin = std::max(64.0, std::ceil(8 * (alpha + beta + 12)));
+        emLo = margin;
+        emHi = hi - margin;
+        double mid = std::floor((emLo + emHi) / 2), xL = p, xR = p + q - N;
+        int n = 0;
+        edge[n++] = emLo;
+        for (double e = emLo;;) {
+            double next = xL + 2 * (e - xL);
+            if (next >= mid) break;
+            edge[n++] = e = next;
+        }
+        edge[n++] = mid;
+        double right[kPanels / 2];
+        int m = 0;
+        right[m++] = emHi;
+        for (double e = emHi;;) {
+            double next = xR - 2 * (xR - e);
+            if (next <= mid || m >= kPanels / 2 - 1) break;
+            right[m++] = e = next;
+        }
+        if (n + m > kPanels + 1) return;
+        while (m > 0) edge[n++] = right[--m];
+        panels = n - 1;
+        below[0] = 0;
+        for (int j = 0; j < panels; ++j) below[j + 1] = below[j] + integral(edge[j], edge[j + 1]);
+        above[panels] = 0;
+        for (int j = panels; j > 0; --j) above[j - 1] = above[j] + integral(edge[j - 1], edge[j]);
+        lowEnd = std::exp(logLowerSum(emLo - 1));
+        highEnd = std::exp(logBackSum(emHi + 1, hi));
+        cornerLo = density(emLo) / 2 - correction(emLo);
+        cornerHi = density(emHi) / 2 + correction(emHi);
+        em = std::isfinite(below[panels]) && std::isfinite(lowEnd + highEnd + cornerLo + cornerHi);
+    }
+
+    double density(double x) const { return std::exp(logDensity(x)); }
+
+    // The integral of the density over [u, v] within one panel.
+    double integral(double u, double v) const {
+        double half = (v - u) / 2, centre = (u + v) / 2, s = 0;
+        for (int i = 0; i < 10; ++i)
+            s += kWeights[i] *
+                 (density(centre + half * kNodes[i]) + density(centre - half * kNodes[i]));
+        return s * half;
+    }
+
+    // The Euler-Maclaurin terms sum_j B_2j / (2j)! f^(2j-1)(x), j = 1 ... 5,
+    // with the derivatives of f = e^g from the polygamma functions.
+    // Terms are added until they fall below 1e-17 of f times the distance to
+    // the nearer singular point, a lower bound of the scale of the tails.
+    double correction(double x) const {
+        double gd[10], u[10];
+        double scale = std::min(x - p, p + q - N - x), fact = 2, v = 0;
+        u[0] = 1;
+        int known = 0;
+        for (int j = 1; j <= 5; ++j) {
+            int need = 2 * j - 1;
+            for (int r = known + 1; r <= need; ++r) {
+                double sign = r % 2 ? -1 : 1;
+                gd[r] = polygamma(x - p, r - 1) - polygamma(x + 1, r - 1) +
+                        sign * (polygamma(p + q - N - x, r - 1) - polygamma(q - x + 1, r - 1));
+                double s = 0, binom = 1;
+                for (int i = 0; i < r; ++i) {
+                    s += binom * gd[i + 1] * u[r - 1 - i];
+                    binom = binom * (r - 1 - i) / (i + 1);
+                }
+                u[r] = s;
+            }
+            known = need;
+            double term = kBernoulli[2 * j] / fact * u[need];
+            v += term;
+            if (std::fabs(term) < 1e-17 * scale) break;
+            fact *= (2 * j + 1) * (2 * j + 2.0);
+        }
+        return density(x) * v;
+    }
+
+    int panelOf(double x) const {
+        int j = 0;
+        while (j < panels - 1 && edge[j + 1] <= x) ++j;
+        return j;
+    }
+
+    // P[X <= x] for a real x in [emLo, emHi], as the formula interpolates it.
+    double lowerMiddle(double x) const {
+        int j = panelOf(x);
+        return lowEnd + cornerLo + below[j] + integral(edge[j], x) + density(x) / 2 + correction(x);
+    }
+
+    // P[X > x] for a real x in [emLo - 1, emHi - 1].
+    double upperMiddle(double x) const {
+        double y = x + 1;
+        int j = panelOf(y);
+        return highEnd + cornerHi + above[j + 1] + integral(y, edge[j + 1]) + density(y) / 2 -
+               correction(y);
+    }
+
+    // Both tails where the middle formula serves; false elsewhere.
+    bool middleTails(double x, double* lower, double* upper) const {
+        if (!em) return false;
+        if (x >= emLo && x <= emHi - 1) {
+            // The tail at most 1/2 by the formula, the other as its complement.
+            double l = lowerMiddle(x);
+            if (l <= 0.5) {
+                *lower = std::log(l);
+                *upper = std::log1p(-l);
+            } else {
+                double u = std::min(1.0, upperMiddle(x));
+                *upper = std::log(u);
+                *lower = std::log1p(-u);
+            }
+            return true;
+        }
+        if (x < emLo) {
+            *lower = logLowerSum(x);
+            double u = upperMiddle(emLo - 1) + std::exp(logBackSum(x + 1, emLo - 1));
+            *upper = std::log(std::min(1.0, u));
+            return true;
+        }
+        *upper = logOutward(x + 1, 1);
+        double l = lowerMiddle(emHi - 1) + std::exp(logBackSum(emHi, x));
+        *lower = std::log(std::min(1.0, l));
+        return true;
+    }
+
+    // The smallest count reaching the target, by Newton steps on the middle
+    // formula; NaN where the answer lies in a directly summed end.
+    double middleQuantile(Target g) const {
+        double P = std::exp(g.value);
+        bool lowerSide = g.lower;
+        auto F = [&](double x) { return lowerSide ? lowerMiddle(x) - P : P - upperMiddle(x); };
+        if (!(F(emLo) < 0 && F(emHi - 1) >= 0)) return R_NaN;
+        // The panel where the integral alone crosses the target, widened by
+        // a panel on each side; F brackets the answer there or the whole
+        // middle is taken.
+        double lo = emLo, hiX = emHi - 1;
+        int j = 0;
+        if (lowerSide) {
+            while (j < panels - 1 && lowEnd + cornerLo + below[j + 1] < P) ++j;
+        } else {
+            while (j < panels - 1 && highEnd + cornerHi + above[j + 1] > P) ++j;
+        }
+        double a0 = std::max(emLo, edge[std::max(0, j - 1)]);
+        double b0 = std::min(emHi - 1, edge[std::min(panels, j + 2)]);
+        if (F(a0) < 0 && F(b0) >= 0) {
+            lo = a0;
+            hiX = b0;
+        }
+        double x = lo + (hiX - lo) / 2;
+        for (int it = 0; it < 100; ++it) {
+            double v = F(x);
+            if (v < 0) lo = x;
+            else hiX = x;
+            double slope = density(lowerSide ? x : x + 1);
+            double next = x - v / slope;
+            if (!(next > lo && next < hiX)) next = (lo + hiX) / 2;
+            if (std::fabs(next - x) < 0.25 || hiX - lo < 0.5) {
+                x = next;
+                break;
+            }
+            x = next;
+        }
+        // The whole-number answer: smallest count with F >= 0.
+        double r = std::ceil(x);
+        r = std::min(emHi - 1, std::max(emLo, r));
+        for (int i = 0; i < 8 && r > emLo && F(r - 1) >= 0; ++i) --r;
+        for (int i = 0; i < 8 && r < emHi - 1 && F(r) < 0; ++i) ++r;
+        return r;
+    }
+
+    // The ratio t(i) / t(i - 1).
+    // Near a large q, i - 1 + c is formed as (i - 1 - q) + (N - p + 1), whose
+    // parts are exact or small: c itself carries the rounding of q.
+    double ratio(double i) const {
+        double d = i - 1 - q, e = std::fabs(d) < i ? d + (N - p + 1) : i - 1 + c;
+        return (i - 1 - p) * d / (i * e);
+    }
+
+    // ln P(x) for a whole x in the support (NaN where the formula fails).
+    double logDensity(double x) const {
+        if (!finite) {
+            int s1, s2;
+            double v = logGammaRatio(x + 1, -p - 1, &s1) + logGammaRatio(x + c, -q - c, &s2);
+            if (s1 * s2 * signC < 0) return R_NaN;
+            return lf0 + lnC + v;
+        }
+        ExactSum v;
+        if (type == IIA || type == IIIA) {
+            // Gamma functions of large arguments in pairs whose arguments
+            // differ by a parameter, so counts near 2^31 keep their digits.
+            int s1, s2;
+            double r = logGammaRatio(x + 1, -p - 1, &s1) +
+                       logGammaRatio(q - x + 1, p - N - 1, &s2);
+            if (s1 * s2 * signFixed < 0 || std::isnan(r)) return R_NaN;
+            return r + lnFixed;
+        } else {
+            if (useSaddle && x > 0 && x < p && q - x > 0 && q - x < N - p)
+                return saddle.logDensity(x);
+            v.add(p + 1);
+            v.add(N - p + 1);
+            v.add(q + 1);
+            v.add(N - q + 1);
+            v.sub(N + 1);
+            v.sub(x + 1);
+            v.sub(p - x + 1);
+            v.sub(q - x + 1);
+            v.sub(N - p - q + x + 1);
+        }
+        return v.sign > 0 ? v.value : R_NaN;
+    }
+
+
+    // ln sum_{x >= m} t(x) for m >= m0, by the asymptotic series.
+    double logTailSum(double m) const {
+        double r = 1 / m, r2 = r * r, power = 1, total = 0;
+        for (int n = 0; n <= kSeries; ++n, power *= r) {
+            double term = h[n] * power;
+            if (n > 4 && std::fabs(term) < 1e-18 * std::fabs(total)) break;
+            // m^(s-1) zeta(s, m) by Euler-Maclaurin, s = sigma + n.
+            double s = sigma + n, z = 1 / (s - 1) + 0.5 * r, rise = s, mp = r2, fact = 2;
+            for (int j = 1; j <= 15; ++j) {
+                double e = kBernoulli[2 * j] / fact * rise * mp;
+                z += e;
+                if (std::fabs(e) < 1e-18 * z) break;
+                rise *= (s + 2 * j - 1) * (s + 2 * j);
+                mp *= r2;
+                fact *= (2 * j + 1) * (2 * j + 2.0);
+            }
+            total += term * z;
+        }
+        return lnC + (1 - sigma) * std::log(m) + std::log(total);
+    }
+
+    // ln P[X > x] for x >= m0 - 1.
+    double logUpperFar(double x) const { return lf0 + logTailSum(x + 1); }
+
+    // ln sum_{i=0}^{x} P(i), summed forward from 0.
+    double logLowerSum(double x) const {
+        ScaledSum S;
+        S.s = 1;
+        double t = 1;
+        for (double i = 1; i <= x; ++i) {
+            t *= ratio(i);
+            S.s += t;
+            S.rescale(&t);
+            if (static_cast<long>(i) % kCheckEvery == 0) R_CheckUserInterrupt();
+        }
+        return lf0 + S.log();
+    }
+
+    // ln of P(x) + P(x - 1) + ... + P(0) (direction -1) or of P(x) + P(x + 1)
+    // + ... + P(hi) (direction 1) for a finite type.
+    double logOutward(double x, int direction) const {
+        if (x > hi) return -kInf;
+        double top = logDensity(x);
+        ScaledSum S;
+        S.s = 1;
+        double t = 1;
+        long steps = 0;
+        if (direction < 0) {
+            for (double i = x; i > 0; --i) {
+                double next = t / ratio(i);
+                bool falling = next < t;
+                t = next;
+                S.s += t;
+                S.rescale(&t);
+                if (falling && t < S.s * 1e-17) break;
+                if (++steps % kCheckEvery == 0) R_CheckUserInterrupt();
+            }
+        } else {
+            for (double i = x + 1; i <= hi; ++i) {
+                double next = t * ratio(i);
+                bool falling = next < t;
+                t = next;
+                S.s += t;
+                S.rescale(&t);
+                if (falling && t < S.s * 1e-17) break;
+                if (++steps % kCheckEvery == 0) R_CheckUserInterrupt();
+            }
+        }
+        return top + S.log();
+    }
+
+    // ln sum_{i=from}^{to} P(i), summed backward from `to`.
+    double logBackSum(double from, double to) const {
+        if (from > to) return -kInf;
+        double top = logDensity(to);
+        ScaledSum S;
+        S.s = 1;
+        double t = 1;
+        for (double i = to; i > from; --i) {
+            t /= ratio(i);
+            S.s += t;
+            S.rescale(&t);
+            if (static_cast<long>(to - i) % kCheckEvery == kCheckEvery - 1) R_CheckUserInterrupt();
+        }
+        return top + S.log();
+    }
+
+    // ln P[X <= x] and ln P[X > x] for a whole x >= 0 (x < hi).
+    void logTails(double x, double* lower, double* upper) const {
+        if (middleTails(x, lower, upper)) return;
+        if (finite) {
+            // Each tail summed outward from x; the sum stops once its terms
+            // fall and no longer change it.
+            *lower = logOutward(x, -1);
+            if (*lower < -kLn2) {
+                *upper = log1mexp(*lower);
+                return;
+            }
+            *upper = logOutward(x + 1, 1);
+            if (*upper < -kLn2) *lower = log1mexp(*upper);
+            return;
+        }
+        if (x >= m0 - 1) {
+            *upper = logUpperFar(x);
+            *lower = log1mexp(*upper);
+            return;
+        }
+        *lower = logLowerSum(x);
+        *upper = *lower < -kLn2 ? log1mexp(*lower) : logAdd(lnUm, logBackSum(x + 1, m0 - 1));
+    }
+
+    // The smallest count reaching the target, walking forward from 0 over
+    // [0, end] (lower targets) or backward from `end`, whose upper tail is
+    // e^lnEnd (upper targets).
+    double walk(Target g, double end, double lnEnd) const {
+        if (g.lower) {
+            double T = g.value - 4 * kEpsilon - lf0;
+            ScaledSum S;
+            S.s = 1;
+            double t = 1, i = 0;
+            // S e^shift >= e^T, compared without a logarithm per step.
+            double threshold = std::exp(T);
+            while (i < end && !(S.s >= threshold)) {
+                ++i;
+                t *= ratio(i);
+                S.s += t;
+                if (S.s > kRescale) {
+                    S.rescale(&t);
+                    threshold = std::exp(T - S.shift);
+                }
+                if (static_cast<long>(i) % kCheckEvery == 0) R_CheckUserInterrupt();
+            }
+            return i;
+        }
+        // upper(x - 1) = e^lnEnd + sum_{j=x}^{end} P(j) must stay above the target.
+        double room = g.value + 4 * kEpsilon;
+        if (lnEnd > room) return end + 1;
+        room = lnEnd == -kInf ? room : room + log1mexp(lnEnd - room);
+        double top = logDensity(end);
+        ScaledSum S;
+        S.s = 1;
+        double t = 1, x = end;
+        while (x > 0 && top + S.log() <= room) {
+            t /= ratio(x);
+            --x;
+            S.s += t;
+            S.rescale(&t);
+            if (static_cast<long>(end - x) % kCheckEvery == 0) R_CheckUserInterrupt();
+        }
+        return x;
+    }
+
+    bool reaches(double x, Target g) const {
+        double l, u;
+        logTails(x, &l, &u);
+        return g.lower ? l >= g.value - 4 * kEpsilon : u <= g.value + 4 * kEpsilon;
+    }
+
+    // A finite support much wider than the spread of the distribution: the
+    // normal start, doubling steps to a bracket and bisection, each step a
+    // tail summed outward over a few standard deviations.
+    double search(Target g, double mean, double sd) const {
+        double z = Rf_qnorm5(g.value, 0, 1, g.lower, 1);
+        double x = std::min(hi, std::max(0.0, std::floor(mean + z * sd + 0.5)));
+        double good, bad;
+        if (reaches(x, g)) {
+            good = x;
+            bad = -1;
+            for (double step = 1; good > 0; step *= 2) {
+                double y = std::max(0.0, good - step);
+                if (!reaches(y, g)) {
+                    bad = y;
+                    break;
+                }
+                good = y;
+            }
+        } else {
+            bad = x;
+            good = hi;
+            for (double step = 1; bad < hi; step *= 2) {
+                double y = std::min(hi, bad + step);
+                if (reaches(y, g)) {
+                    good = y;
+                    break;
+                }
+                bad = y;
+            }
+        }
+        while (good - bad > 1) {
+            double mid = std::floor(bad + (good - bad) / 2);
+            if (reaches(mid, g)) good = mid;
+            else bad = mid;
+        }
+        return good;
+    }
+
+    double quantile(Target g) const {
+        if (em && g.value > -700) {
+            double r = middleQuantile(g);
+            if (!std::isnan(r)) return r;
+            // In a directly summed end: walked from that end.
+            double l, u;
+            middleTails(emLo, &l, &u);
+            bool low = g.lower ? l >= g.value : u <= g.value;
+            Target h = g;
+            if (low != g.lower) h = Target{log1mexp(g.value), low};
+            return low ? walk(h, emLo, -kInf) : walk(h, hi, -kInf);
+        }
+        if (finite) {
+            double mean = a * k / N, sd = std::sqrt(mean * (N - a) * (N - k) / (N * (N - 1)));
+            if (hi > 100000 && sd > 0 && 50 * sd < hi && mean > 0 && mean < hi)
+                return search(g, mean, sd);
+            return walk(g, hi, -kInf);
+        }
+        // Is P[X <= m0 - 1] already enough?
+        bool near = g.lower ? log1mexp(lnUm) >= g.value : lnUm <= g.value;
+        if (near) {
+            if (g.lower) return walk(g, m0 - 1, lnUm);
+            return walk(g, m0 - 1, lnUm);
+        }
+        // Beyond: the smallest m >= m0 with ln P[X > m - 1] <= the target, by
+        // Newton steps on ln m, then a whole-number finish.
+        double target = g.lower ? log1mexp(g.value) : g.value;
+        auto excess = [&](double m) { return lf0 + logTailSum(m) - target; };
+        double w = std::log(m0);
+        // The leading term: P[X > m - 1] ~ e^(lf0 + lnC) m^(1 - sigma) / (sigma - 1).
+        double lead = (lf0 + lnC - std::log(sigma - 1) - target) / (sigma - 1);
+        if (lead > w) w = lead;
+        for (int it = 0; it < 60; ++it) {
+            if (w > 690) return kInf;
+            double m = std::exp(w), F = excess(m);
+            double lt = lnC - sigma * w + logSeries(m), slope = -std::exp(w + lt - logTailSum(m));
+            if (!(slope < 0)) slope = -(sigma - 1);
+            double next = w - F / slope;
+            if (next < std::log(m0)) next = std::log(m0);
+            if (std::fabs(next - w) < 1e-13 * std::max(1.0, w)) {
+                w = next;
+                break;
+            }
+            w = next;
+        }
+        if (w > 690) return kInf;
+        double m = std::max(m0, std::ceil(std::exp(w)));
+        if (m > 4503599627370496.0) return m - 1;
+        for (int i = 0; i < 64 && m > m0 && excess(m - 1) <= 4 * kEpsilon; ++i) --m;
+        for (int i = 0; i < 64 && excess(m) > 4 * kEpsilon; ++i) ++m;
+        return m - 1;
+    }
+
+    // ln of sum h_n m^-n.
+    double logSeries(double m) const {
+        double r = 1 / m, power = 1, total = 0;
+        for (int n = 0; n <= kSeries; ++n, power *= r) {
+            double term = h[n] * power;
+            total += term;
+            if (n > 4 && std::fabs(term) < 1e-18 * std::fabs(total)) break;
+        }
+        return std::log(total);
+    }
+};
+
+// Every kernel of one call keeps the law of the last parameter set and the
+// last element's value: recycled parameters are set up once, and equal
+// consecutive elements are not recomputed.
+// The probabilities of a classic support and both tails at each count,
+// each tail summed from its own end, in R's transient memory: a long run of
+// elements with one design then costs a lookup each.
+struct ClassicTable {
+    double lo = 0, size = 0;
+    double *f = nullptr, *lower = nullptr, *upper = nullptr;
+    bool ready = false;
+
+    // Values this small are left to the direct sums, which keep their digits.
+    static constexpr double kSmallest = 1e-290;
+
+    void build(const ClassicLaw& law) {
+        lo = law.lo;
+        size = law.hi - law.lo + 1;
+        long n = static_cast<long>(size);
+        f = reinterpret_cast<double*>(R_alloc(3 * n, sizeof(double)));
+        lower = f + n;
+        upper = f + 2 * n;
+        for (long i = 0; i < n; ++i) f[i] = std::exp(law.logDensity(lo + i));
+        double s = 0;
+        for (long i = 0; i < n; ++i) lower[i] = s += f[i];
+        s = 0;
+        for (long i = n - 1; i >= 0; --i) {
+            upper[i] = s;
+            s += f[i];
+        }
+        ready = true;
+    }
+    long index(double x) const { return static_cast<long>(x - lo); }
+};
+
+struct Laws {
+    double a = R_NaN, k = R_NaN, N = R_NaN;
+    hyperType type = noType;
+    ClassicLaw classicLaw;
+    GeneralLaw general;
+    ClassicTable table;
+    double uses = 0;
+    double last[4] = {R_NaN, R_NaN, R_NaN, R_NaN};
+    double lastValue = 0;
+    bool nonInteger = false;
+    double nonIntegerValue = 0;
+
+    // The type of (a, k, N), NA for no type, NaN for a triple that is no
+    // distribution; the law is set up on a change of parameters.
+    hyperType use(double A, double K, double NN) {
+        if (A == a && K == k && NN == N) {
+            ++uses;
+            return type;
+        }
+        uses = 0;
+        table.ready = false;
+        a = A;
+        k = K;
+        N = NN;
+        type = typeHyper(a, k, N);
+        // The general types' sums are indexed by 32-bit counts.
+        if (type != classic && !representable(a, k, N)) type = noType;
+        if (type == classic) classicLaw.set(a, k, N);
+        else if (type != noType) general.set(a, k, N, type);
+        return type;
+    }
+    bool valid() const { return type == classic ? classicLaw.valid : general.valid; }
+    double lo() const { return type == classic ? classicLaw.lo : 0; }
+    double hi() const { return type == classic ? classicLaw.hi : general.hi; }
+
+    // The classic table, built once a design has served a run of elements
+    // long enough to pay for it.
+    const ClassicTable* classicTable() {
+        if (table.ready) return &table;
+        double size = classicLaw.hi - classicLaw.lo + 1;
+        if (uses < 32 || size > 65536 || uses < size / 4) return nullptr;
+        table.build(classicLaw);
+        return &table;
+    }
+
+    bool repeated(const double* v) {
+        if (v[0] == last[0] && v[1] == last[1] && v[2] == last[2] && v[3] == last[3]) return true;
+        for (int j = 0; j < 4; ++j) last[j] = v[j];
+        return false;
+    }
+};
+
+double densityKernel(const double* v, bool giveLog, Laws& laws) {
+    hyperType t = laws.use(v[1], v[2], v[3]);
+    if (t == noType) return NA_REAL;
+    if (!laws.valid()) return R_NaN;
+    double x;
+    if (!nearWhole(v[0], &x)) {
+        if (std::isfinite(v[0]) && !laws.nonInteger) {
+            laws.nonInteger = true;
+            laws.nonIntegerValue = v[0];
+        }
+        return giveLog ? -kInf : 0;
+    }
+    if (x < laws.lo() || x > laws.hi()) return giveLog ? -kInf : 0;
+    if (t == classic) {
+        if (const ClassicTable* T = laws.classicTable()) {
+            double f = T->f[T->index(x)];
+            if (f >= ClassicTable::kSmallest) return giveLog ? std::log(f) : f;
+        }
+    }
+    // No probability above 1, where rounding would give one.
+    double l = t == classic ? laws.classicLaw.logDensity(x) : laws.general.logDensity(x);
+    l = std::min(0.0, l);
+    return giveLog ? l : std::exp(l);
+}
+
+double probabilityKernel(const double* v, bool lower, bool logp, Laws& laws) {
+    hyperType t = laws.use(v[1], v[2], v[3]);
+    if (t == noType) return NA_REAL;
+    if (!laws.valid()) return R_NaN;
+    double x = countBelow(v[0]);
+    double l, u;
+    if (x < laws.lo()) {
+        l = -kInf;
+        u = 0;
+    } else if (x >= laws.hi()) {
+        l = 0;
+        u = -kInf;
+    } else if (t == classic) {
+        const ClassicTable* T = laws.classicTable();
+        if (T) {
+            long i = T->index(x);
+            double want = lower ? T->lower[i] : T->upper[i];
+            if (want >= ClassicTable::kSmallest) return logp ? std::log(want) : want;
+        }
+        return laws.classicLaw.tail(x, lower, logp);
+    } else {
+        laws.general.logTails(x, &l, &u);
+    }
+    double r = std::min(0.0, lower ? l : u);
+    return logp ? r : std::exp(r);
+}
+
+double quantileKernel(const double* v, bool lower, bool logp, Laws& laws) {
+    hyperType t = laws.use(v[1], v[2], v[3]);
+    if (t == noType) return NA_REAL;
+    if (!laws.valid()) return R_NaN;
+    double p = v[0];
+    if (logp ? !(p <= 0) : !(p >= 0 && p <= 1)) return R_NaN;
+    Target g{logp ? p : std::log(p), lower};
+    // P[X <= x] >= 0 everywhere, and = 1 only at the upper end.
+    if (g.value == (lower ? -kInf : 0.0)) return laws.lo();
+    if (g.value == (lower ? 0.0 : -kInf)) return laws.hi();
+    if (t == classic) {
+        const ClassicTable* T = laws.classicTable();
+        if (T && g.value > -660) {
+            // The smallest count whose tail passes the target, by bisection
+            // over the tabulated tails (monotone by construction).
+            double P = std::exp(g.value);
+            const double* tail = lower ? T->lower : T->upper;
+            long lo = 0, hi = static_cast<long>(T->size) - 1;
+            if (lower) {
+                P *= 1 - 4 * kEpsilon;
+                while (lo < hi) {
+                    long mid = lo + (hi - lo) / 2;
+                    if (tail[mid] >= P) hi = mid;
+                    else lo = mid + 1;
+                }
+            } else {
+                P *= 1 + 4 * kEpsilon;
+                while (lo < hi) {
+                    long mid = lo + (hi - lo) / 2;
+                    if (tail[mid] <= P) hi = mid;
+                    else lo = mid + 1;
+                }
+            }
+            // Where the tail there is too small for the table, the direct sums decide.
+            const double small = ClassicTable::kSmallest;
+            if (tail[lo] >= small && (lo == 0 || tail[lo - 1] >= small)) return T->lo + lo;
+        }
+        return laws.classicLaw.quantile(g);
+    }
+    return laws.general.quantile(g);
+}
+
+// The lower-tail quantile of a uniform for the variates (one uniform each).
+double variate(double u, Laws& laws) {
+    double v[4] = {u, laws.a, laws.k, laws.N};
+    return quantileKernel(v, true, false, laws);
+}
+
+}  // namespace
 
 // ---- Entry points: classify each triple, classic to the integer functions,
 // no type (or parameters beyond the int range) to NA.
@@ -654,7 +1946,7 @@ double quantileAt(double p, double a, double k, double N, ClassicMemo& memo) {
     hyperType t = typeHyper(a, k, N);
     if (t == noType || !representable(a, k, N)) return R_NaReal;
     if (t == classic) return quantileAsDouble(memo.get(a, k, N).quantile(p));
-    return quantileAsDouble(xgenhypergeometric(p, a, k, N, t));
+    return quantileAsDouble(generalQuantile(p, a, k, N, t));
 }
 
 double upperTailAt(int x, double a, double k, double N, ClassicMemo& memo) {
@@ -690,7 +1982,7 @@ void ughyperR(int* x, double* a, double* k, double* N, int* count, double* resul
 }
 
 void qghyperR(double* p, double* a, double* k, double* N, int* count, double* result) {
-    mapWithMemo<double, quantileAt>(*count, result, p, a, k, N);
+    velmora::reported([&] { mapWithMemo<double, quantileAt>(*count, result, p, a, k, N); });
 }
 
 void sghyperR(double* a, double* k, double* N, int* count, double* mean, double* median,
@@ -702,9 +1994,10 @@ void sghyperR(double* a, double* k, double* N, int* count, double* mean, double*
 }
 
 void rghyperR(double* a, double* k, double* N, int* count, int* sets, double* result) {
-    velmora::drawSets(*count, *sets, result, [&](double* buffer, int b, int i) {
+    velmora::reported([&] {
+      velmora::drawSets(*count, *sets, result, [&](double* buffer, int b, int i) {
         hyperType t = typeHyper(a[i], k[i], N[i]);
-        if (t == noType) Rf_error("\nParameters are for no recognized type");
+        if (t == noType) velmora::fail("Parameters are for no recognized type");
         if (!representable(a[i], k[i], N[i])) {
             // Still one uniform per variate, so later sets draw what they would.
             GetRNGstate();
@@ -719,7 +2012,7 @@ void rghyperR(double* a, double* k, double* N, int* count, int* sets, double* re
         } else {
             rgenhypergeometric(buffer, b, a[i], k[i], N[i], t);
         }
-    });
+    }); });
 }
 
 void tghyperR(double* a, double* k, double* N, char** result) {
@@ -751,6 +2044,109 @@ void tghyperR(double* a, double* k, double* N, char** result) {
 
 }  // extern "C"
 
+
+// ---- The R functions' entry points
+
+extern "C" {
+
+SEXP velm_dghyper(SEXP x, SEXP a, SEXP k, SEXP N, SEXP log) {
+    bool giveLog = velmora::readFlag(log);
+    Laws laws;
+    SEXP result = Rf_protect(velmora::mapCall({x, a, k, N}, {"x", "a", "k", "N"}, 0,
+                                              [&](const double* v) {
+        if (laws.repeated(v)) return laws.lastValue;
+        return laws.lastValue = densityKernel(v, giveLog, laws);
+    }));
+    if (laws.nonInteger) Rf_warning("non-integer x = %f", laws.nonIntegerValue);
+    Rf_unprotect(1);
+    return result;
+}
+
+SEXP velm_pghyper(SEXP q, SEXP a, SEXP k, SEXP N, SEXP lowerTail, SEXP logP) {
+    bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
+    Laws laws;
+    return velmora::mapCall({q, a, k, N}, {"q", "a", "k", "N"}, 0, [&](const double* v) {
+        if (laws.repeated(v)) return laws.lastValue;
+        return laws.lastValue = probabilityKernel(v, lower, logp, laws);
+    }, 1);
+}
+
+SEXP velm_qghyper(SEXP p, SEXP a, SEXP k, SEXP N, SEXP lowerTail, SEXP logP) {
+    bool lower = velmora::readFlag(lowerTail), logp = velmora::readFlag(logP);
+    Laws laws;
+    return velmora::mapCall({p, a, k, N}, {"p", "a", "k", "N"}, 0, [&](const double* v) {
+        if (laws.repeated(v)) return laws.lastValue;
+        return laws.lastValue = quantileKernel(v, lower, logp, laws);
+    }, 1);
+}
+
+// Integers where every parameter set has a finite support within the int
+// range (or gives NA), doubles where a set is of a type without an upper end.
+SEXP velm_rghyper(SEXP n, SEXP a, SEXP k, SEXP N) {
+    bool integer = true;
+    {
+        int protects = 0;
+        velmora::Column col[3] = {velmora::readColumn(a, "a", &protects),
+                                  velmora::readColumn(k, "k", &protects),
+                                  velmora::readColumn(N, "N", &protects)};
+        R_xlen_t M = std::max(col[0].length, std::max(col[1].length, col[2].length));
+        for (R_xlen_t i = 0; i < M && integer; ++i) {
+            double v[3];
+            for (int j = 0; j < 3; ++j) v[j] = col[j].values[i % col[j].length];
+            hyperType t = typeHyper(v[0], v[1], v[2]);
+            if (t == noType) continue;
+            double top = t == classic      ? std::min(v[0], v[1])
+                         : finiteType(t) ? upperEnd(v[0], v[1], t)
+                                         : kInf;
+            if (!(top <= INT_MAX)) integer = false;
+        }
+        Rf_unprotect(protects);
+    }
+    Laws laws;
+    velmora::DrawOptions options;
+    options.integer = integer;
+    options.chunked = true;
+    return velmora::drawCall(n, {a, k, N}, {"a", "k", "N"}, 0,
+                             [&](double* buffer, int b, const double* v, bool valid) {
+        hyperType t = valid ? laws.use(v[0], v[1], v[2]) : noType;
+        GetRNGstate();
+        for (int j = 0; j < b; ++j) {
+            double u = unif_rand();
+            buffer[j] = t == noType ? NA_REAL : variate(u, laws);
+            if ((j + 1) % 65536 == 0) {
+                // The stream is saved before an interrupt can end the call.
+                PutRNGstate();
+                R_CheckUserInterrupt();
+                GetRNGstate();
+            }
+        }
+        PutRNGstate();
+    }, options);
+}
+
+// The moments of the library's summary, with the median from the exact
+// quantile of 1/2.
+SEXP velm_sghyper(SEXP a, SEXP k, SEXP N) {
+    static const char* const outputs[6] = {"mean", "median", "mode", "variance", "third", "fourth"};
+    Laws laws;
+    return velmora::summaryCall({a, k, N}, {"a", "k", "N"}, 0, outputs,
+                                [&](const double* v, double* row) {
+        hyperType t = laws.use(v[0], v[1], v[2]);
+        if (t == noType) return;
+        double lo = laws.lo();
+        bool valid = laws.valid() && lo <= laws.hi();
+        double whole[4] = {0.5, v[0], v[1], v[2]};
+        double median = valid ? quantileKernel(whole, true, false, laws) : NA_REAL;
+        // As sghyper, with the median computed above.
+        if (representable(v[0], v[1], v[2]) && isDistribution(v[0], v[1], v[2], t) &&
+            !(t == classic && (v[2] < v[0] || v[2] < v[1])))
+            summaryMoments(v[0], v[1], v[2], &row[0], &row[2], &row[3], &row[4], &row[5], t);
+        row[1] = median;
+    });
+}
+
+}  // extern "C"
+
 // Registration of this family's entry points with R.
 extern const R_CMethodDef hyperCEntries[] = {
     {"dghyperR", velmora::entry(&dghyperR), 6, nullptr},
@@ -763,4 +2159,9 @@ extern const R_CMethodDef hyperCEntries[] = {
     {nullptr, nullptr, 0, nullptr}};
 
 extern const R_CallMethodDef hyperCallEntries[] = {
+    {"dghyper", velmora::entry(&velm_dghyper), 5},
+    {"pghyper", velmora::entry(&velm_pghyper), 6},
+    {"qghyper", velmora::entry(&velm_qghyper), 6},
+    {"rghyper", velmora::entry(&velm_rghyper), 4},
+    {"sghyper", velmora::entry(&velm_sghyper), 3},
     {nullptr, nullptr, 0}};

@@ -58,15 +58,9 @@ test_that("triples are classified into the ten types", {
       2  NaN     5  no_type")
   expected <- sub("_", " ", cases$type)
   expect_equal(typeName(cases$a, cases$k, cases$N), expected)
-  # The R side's own classification (used for the support's ends) agrees.
-  code <- Velmora:::.ghyper_type(cases$a, cases$k, cases$N)
-  expect_equal(Velmora:::.ghyper_names[code + 1L], expected)
 })
 
-test_that("the R side's types and support ends follow the library", {
-  # pghyper and qghyper take the support's ends from an R copy of the
-  # classification: it must give the library's type, the ends that the
-  # description prints, and NA exactly where the library's quantile of 0 is NA.
+test_that("quantiles of 0 and 1 are the ends of the support the description prints", {
   set.seed(5)
   n <- 3000
   pick <- function() {
@@ -75,18 +69,17 @@ test_that("the R side's types and support ends follow the library", {
     v
   }
   a <- pick(); k <- pick(); N <- pick()
-  text <- suppressWarnings(tghyper(a, k, N))
-  s <- Velmora:::.ghyper_support(a, k, N)
-  expect_equal(Velmora:::.ghyper_names[s$type + 1L],
-               sub("^type = ([^ ]+( type)?).*$", "\\1", text))
+  text <- tghyper(a, k, N)
+  q0 <- suppressWarnings(qghyper(0, a, k, N))
+  q1 <- suppressWarnings(qghyper(1, a, k, N))
+  # No type: NA without the warning; else the ends.
+  none <- grepl("no type", text) & !is.nan(a) & !is.nan(k) & !is.nan(N)
+  expect_true(all(is.na(q0[none]) & !is.nan(q0[none])))
   bounds <- regmatches(text, regexec("(-?[0-9]+) <= x <= (-?[0-9]+)", text))
-  finite <- lengths(bounds) == 3 & !is.na(s$lower)
-  expect_equal(s$lower[finite], as.numeric(vapply(bounds[finite], `[`, "", 2)))
-  expect_equal(s$upper[finite], as.numeric(vapply(bounds[finite], `[`, "", 3)))
-  expect_true(all(s$upper[grepl("x = 0,1,2", text) & !is.na(s$lower)] == Inf))
-  q0 <- native("qghyperR", rep(0, n), a, k, N)
-  expect_equal(is.na(s$lower), is.na(q0))
-  expect_equal(s$lower, q0)
+  finite <- lengths(bounds) == 3 & !is.na(q0)
+  expect_equal(q0[finite], as.numeric(vapply(bounds[finite], `[`, "", 2)))
+  expect_equal(q1[finite], as.numeric(vapply(bounds[finite], `[`, "", 3)))
+  expect_true(all(q1[grepl("x = 0,1,2", text) & !is.na(q0)] == Inf))
   expect_gt(sum(!is.na(q0)), 300)
 })
 
@@ -170,14 +163,17 @@ test_that("densities are never NaN: 0 outside a finite support, NA for no distri
   expect_identical(native("pghyperR", 3:5, 2.5, 2, 5), rep(NA_real_, 3))
   expect_equal(pghyper(c(-1, 4, 2.7, Inf, -Inf), 5, 3, 10), c(0, 1, 11 / 12, 1, 0))
   expect_equal(pghyper(c(-1, Inf), -0.2, 2.5, -0.8, lower.tail = FALSE), c(1, 0))
-  expect_identical(pghyper(Inf, -0.5, 2, 0.4), NA_real_)
-  # IIA (-0.5, 2, 0.4) passes the classification without being a distribution.
-  expect_true(all(is.na(dghyper(0:2, -0.5, 2, 0.4))))
-  expect_true(all(is.na(pghyper(0:2, -0.5, 2, 0.4))))
-  expect_true(all(is.na(qghyper(c(0.2, 0.5), -0.5, 2, 0.4))))
+  # IIA (-0.5, 2, 0.4) passes the classification without being a distribution:
+  # invalid parameters, NaN with the warning.
+  expect_warning(expect_identical(pghyper(Inf, -0.5, 2, 0.4), NaN), "NaNs produced")
+  expect_warning(expect_true(all(is.nan(dghyper(0:2, -0.5, 2, 0.4)))), "NaNs produced")
+  expect_warning(expect_true(all(is.nan(pghyper(0:2, -0.5, 2, 0.4)))), "NaNs produced")
+  expect_warning(expect_true(all(is.nan(qghyper(c(0.2, 0.5), -0.5, 2, 0.4)))), "NaNs produced")
   expect_true(all(is.na(unlist(sghyper(-0.5, 2, 0.4)[-(1:3)]))))
-  # A classic triple with an empty support.
-  expect_true(all(is.na(c(dghyper(2:4, 3, 2, 1), pghyper(2:4, 3, 2, 1), qghyper(0.5, 3, 2, 1)))))
+  # A classic triple with an empty support (N below a), as dhyper with n < 0.
+  expect_true(all(is.nan(suppressWarnings(c(dghyper(2:4, 3, 2, 1), pghyper(2:4, 3, 2, 1),
+                                            qghyper(0.5, 3, 2, 1))))))
+  expect_warning(dghyper(2, 3, 2, 1), "NaNs produced")
 })
 
 test_that("IIB and IIIB are normalised by Gauss's sum", {
@@ -191,9 +187,11 @@ test_that("IIB and IIIB are normalised by Gauss's sum", {
     expect_equal(up[1:2] / up[2:3], rep(10^(N + 1), 2), tolerance = 0.01)
     expect_equal(sum(dghyper(0:1000, a, k, N)), pghyper(1000, a, k, N))
   }
-  # Where the closed form is undefined everything is NA.
-  expect_true(all(is.na(c(dghyper(0:3, -0.25, 2.5, -0.75), pghyper(0:3, -0.25, 2.5, -0.75),
-                          qghyper(0.5, -0.25, 2.5, -0.75)))))
+  # Where the closed form is undefined the parameters are invalid.
+  expect_true(all(is.nan(suppressWarnings(c(dghyper(0:3, -0.25, 2.5, -0.75),
+                                            pghyper(0:3, -0.25, 2.5, -0.75),
+                                            qghyper(0.5, -0.25, 2.5, -0.75))))))
+  expect_warning(pghyper(1, -0.25, 2.5, -0.75), "NaNs produced")
 })
 
 test_that("finite and unbounded quantile searches always end", {
@@ -201,8 +199,10 @@ test_that("finite and unbounded quantile searches always end", {
   expect_equal(qghyper(c(0, 1), 2.5, 2, 5), c(0, 2))
   expect_equal(qghyper(c(0, 1), -0.2, 2.5, -0.8), c(0, Inf))
   expect_equal(qghyper(0.99, -1.5, -2.5, 3), 10)
-  # Beyond the bounded climb of the unbounded types the quantile is NA.
-  expect_identical(qghyper(0.99, -0.2, 2.5, -0.8), NA_real_)
+  # Heavy tails: the quantile far out is the smallest count reaching p.
+  q <- qghyper(c(0.9, 0.99), -0.2, 2.5, -0.8)
+  expect_true(all(pghyper(q, -0.2, 2.5, -0.8) >= c(0.9, 0.99)))
+  expect_true(all(pghyper(q - 1, -0.2, 2.5, -0.8) < c(0.9, 0.99)))
   expect_identical(native("qghyperR", c(NaN, NA), 5, 3, 10), rep(NA_real_, 2))
   expect_identical(native("qghyperR", c(NaN, 1), -0.2, 2.5, -0.8), c(NA_real_, NA_real_))
   expect_identical(native("qghyperR", 0.5, 3, 2, 1), NA_real_)
@@ -303,12 +303,21 @@ test_that("variates take one uniform each, recycled set by set", {
 
 test_that("the library's messages reach the user", {
   msg <- "\nProbability must be in the 0 to 1 range"
-  expect_error(qghyper(1.5, 5, 3, 10), msg, fixed = TRUE)
-  expect_error(qghyper(-0.1, 2.5, 2, 5), msg, fixed = TRUE)
+  # The R functions: p outside [0, 1] is NaN with the warning; a set of no
+  # type gives NA variates.
+  expect_warning(expect_identical(qghyper(1.5, 5, 3, 10), NaN), "NaNs produced")
+  expect_warning(expect_identical(qghyper(-0.1, 2.5, 2, 5), NaN), "NaNs produced")
+  set.seed(3)
+  expect_warning(r <- rghyper(4, c(5, 0), 3, 10), "NAs produced")
+  expect_true(is.integer(r))
+  expect_equal(is.na(r), c(FALSE, TRUE, FALSE, TRUE))
+  # The .C entry points keep their messages.
   expect_error(native("qghyperR", c(0.5, 1.5), 2.5, 2, 5), msg, fixed = TRUE)
-  expect_error(rghyper(3, c(5, 0), 3, 10), "\nParameters are for no recognized type", fixed = TRUE)
+  expect_error(native("qghyperR", 1.5, 5, 3, 10), msg, fixed = TRUE)
+  expect_error(.C("rghyperR", c(5, 0), c(3, 3), c(10, 10), 3L, 2L, double(3), PACKAGE = "Velmora"),
+               "\nParameters are for no recognized type", fixed = TRUE)
   expect_error(dghyper(1, "a", 3, 10), "argument 'a' must be numeric")
-  expect_warning(expect_true(is.na(dghyper(1.5, 5, 3, 10))), "non-integer")
+  expect_warning(expect_identical(dghyper(1.5, 5, 3, 10), 0), "non-integer x = 1.5")
 })
 
 test_that("bad input gives NA or a fixed message, never a crash or a hang", {
@@ -327,11 +336,13 @@ test_that("bad input gives NA or a fixed message, never a crash or a hang", {
   s <- suppressWarnings(sghyper(g$a, g$k, g$N))
   expect_equal(nrow(s), nrow(g))
   expect_length(suppressWarnings(tghyper(g$a, g$k, g$N)), nrow(g))
-  # Parameters beyond the 32-bit range: NA with a warning.
-  expect_warning(expect_identical(dghyper(3, 1e10, 5, 2e10), NA_real_), "32-bit")
-  expect_warning(expect_identical(pghyper(3, 1e10, 5, 2e10), NA_real_), "32-bit")
-  expect_warning(expect_identical(qghyper(0.5, 1e10, 5, 2e10), NA_real_), "32-bit")
-  expect_warning(expect_true(all(is.na(rghyper(3, 1e10, 5, 2e10)))), "32-bit")
+  # Classic designs beyond the 32-bit range are exact; general triples
+  # there cannot be classified (NA).
+  expect_equal(dghyper(3, 1e10, 5, 2e10), dbinom(3, 5, 0.5), tolerance = 1e-9)
+  expect_equal(pghyper(3, 1e10, 5, 2e10), pbinom(3, 5, 0.5), tolerance = 1e-9)
+  expect_identical(qghyper(0.5, 1e10, 5, 2e10), 2)
+  expect_identical(dghyper(3, 1e10 + 0.5, 5, 2e10), NA_real_)
+  expect_true(is.integer(rghyper(3, 1e10, 5, 2e10)))
   expect_identical(native("dghyperR", 3L, Inf, 5, Inf), NA_real_)
   # Populations near 2^31: the log-gamma sums lose digits, yet no
   # probability leaves [0, 1].
