@@ -19,6 +19,44 @@ const char* hyperNames[10] = {"classic", "IAi", "IAii", "IB",   "IIA",
 
 namespace {
 
+// The smallest count y in [lo, hi] with reaches(y), reaches being false
+// below that count and true from it on: from the start x, doubling steps to
+// a bracket, then bisection.
+template <class Reaches>
+double bracketSearch(double x, double lo, double hi, Reaches reaches) {
+    double good, bad;
+    if (reaches(x)) {
+        good = x;
+        bad = lo - 1;
+        for (double step = 1; good > lo; step *= 2) {
+            double y = std::max(lo, good - step);
+            if (!reaches(y)) {
+                bad = y;
+                break;
+            }
+            good = y;
+        }
+    } else {
+        bad = x;
+        good = hi;
+        for (double step = 1; bad < hi; step *= 2) {
+            double y = std::min(hi, bad + step);
+            if (reaches(y)) {
+                good = y;
+                break;
+            }
+            bad = y;
+        }
+    }
+    while (good - bad > 1) {
+        double mid = std::floor(bad + (good - bad) / 2);
+        if (reaches(mid)) good = mid;
+        else bad = mid;
+    }
+    return good;
+}
+
+
 const double kUnderflowCut = -709.1962086421661;  // ln 1e-308
 const double kIntMax = 2147483647.0;
 // How far the quantile search of a type without an upper end may climb
@@ -1004,36 +1042,7 @@ struct ClassicLaw {
         double x = std::floor(mean + z * sd() + 0.5);
         if (!(x >= lo)) x = lo;
         if (x > hi) x = hi;
-        double good, bad;
-        if (reaches(x, g)) {
-            good = x;
-            bad = lo - 1;
-            for (double step = 1; good > lo; step *= 2) {
-                double y = std::max(lo, good - step);
-                if (!reaches(y, g)) {
-                    bad = y;
-                    break;
-                }
-                good = y;
-            }
-        } else {
-            bad = x;
-            good = hi;
-            for (double step = 1; bad < hi; step *= 2) {
-                double y = std::min(hi, bad + step);
-                if (reaches(y, g)) {
-                    good = y;
-                    break;
-                }
-                bad = y;
-            }
-        }
-        while (good - bad > 1) {
-            double mid = std::floor(bad + (good - bad) / 2);
-            if (reaches(mid, g)) good = mid;
-            else bad = mid;
-        }
-        return good;
+        return bracketSearch(x, lo, hi, [&](double y) { return reaches(y, g); });
     }
 };
 
@@ -1624,36 +1633,7 @@ struct GeneralLaw {
     double search(Target g, double mean, double sd) const {
         double z = Rf_qnorm5(g.value, 0, 1, g.lower, 1);
         double x = std::min(hi, std::max(0.0, std::floor(mean + z * sd + 0.5)));
-        double good, bad;
-        if (reaches(x, g)) {
-            good = x;
-            bad = -1;
-            for (double step = 1; good > 0; step *= 2) {
-                double y = std::max(0.0, good - step);
-                if (!reaches(y, g)) {
-                    bad = y;
-                    break;
-                }
-                good = y;
-            }
-        } else {
-            bad = x;
-            good = hi;
-            for (double step = 1; bad < hi; step *= 2) {
-                double y = std::min(hi, bad + step);
-                if (reaches(y, g)) {
-                    good = y;
-                    break;
-                }
-                bad = y;
-            }
-        }
-        while (good - bad > 1) {
-            double mid = std::floor(bad + (good - bad) / 2);
-            if (reaches(mid, g)) good = mid;
-            else bad = mid;
-        }
-        return good;
+        return bracketSearch(x, 0.0, hi, [&](double y) { return reaches(y, g); });
     }
 
     double quantile(Target g) const {

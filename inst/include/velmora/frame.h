@@ -99,6 +99,24 @@ inline Column readColumn(SEXP s, const char* name, int* protects) {
     return Column{REAL(s), XLENGTH(s)};
 }
 
+// Reads the K arguments into col; returns the length of the longest (its
+// index in *longest), or 0 if any is empty (*empty then true).
+template <int K>
+R_xlen_t readColumns(SEXP const (&args)[K], const char* const (&names)[K], Column (&col)[K],
+                     int* protects, bool* empty, int* longest = nullptr) {
+    R_xlen_t n = 0;
+    *empty = false;
+    for (int k = 0; k < K; ++k) {
+        col[k] = readColumn(args[k], names[k], protects);
+        if (col[k].length == 0) *empty = true;
+        if (col[k].length > n) {
+            n = col[k].length;
+            if (longest) *longest = k;
+        }
+    }
+    return n;
+}
+
 inline bool isWhole(double v) { return v == std::trunc(v) && std::fabs(v) <= INT_MAX; }
 
 // names, dim and dimnames of `from`.
@@ -121,19 +139,10 @@ inline void copyShape(SEXP result, SEXP from) {
 template <int K, class Kernel>
 SEXP mapCall(SEXP const (&args)[K], const char* const (&names)[K], unsigned whole,
              Kernel kernel, R_xlen_t checkEvery = 1024) {
-    int protects = 0;
+    int protects = 0, longest = 0;
     Column col[K];
-    R_xlen_t n = 0;
-    int longest = 0;
-    bool empty = false;
-    for (int k = 0; k < K; ++k) {
-        col[k] = readColumn(args[k], names[k], &protects);
-        if (col[k].length == 0) empty = true;
-        if (col[k].length > n) {
-            n = col[k].length;
-            longest = k;
-        }
-    }
+    bool empty;
+    R_xlen_t n = readColumns(args, names, col, &protects, &empty, &longest);
     if (empty) n = 0;
     SEXP result = Rf_protect(Rf_allocVector(REALSXP, n));
     ++protects;
@@ -209,13 +218,8 @@ SEXP summaryCall(SEXP const (&args)[K], const char* const (&names)[K], unsigned 
                  const char* const (&outputNames)[Outputs], Fill fill) {
     int protects = 0;
     Column col[K];
-    R_xlen_t n = 0;
-    bool empty = false;
-    for (int k = 0; k < K; ++k) {
-        col[k] = readColumn(args[k], names[k], &protects);
-        if (col[k].length == 0) empty = true;
-        if (col[k].length > n) n = col[k].length;
-    }
+    bool empty;
+    R_xlen_t n = readColumns(args, names, col, &protects, &empty);
     if (empty) n = 0;
     SEXP result = Rf_protect(Rf_allocVector(VECSXP, Outputs));
     SEXP labels = Rf_protect(Rf_allocVector(STRSXP, Outputs));
@@ -299,13 +303,8 @@ SEXP drawCall(SEXP nArg, SEXP const (&params)[K], const char* const (&names)[K],
     int protects = 0;
     int n = readCount(nArg);
     Column col[K];
-    R_xlen_t M = 0;
-    bool empty = false;
-    for (int k = 0; k < K; ++k) {
-        col[k] = readColumn(params[k], names[k], &protects);
-        if (col[k].length == 0) empty = true;
-        if (col[k].length > M) M = col[k].length;
-    }
+    bool empty;
+    R_xlen_t M = readColumns(params, names, col, &protects, &empty);
     SEXP result = Rf_protect(Rf_allocVector(options.integer ? INTSXP : REALSXP, n));
     ++protects;
     if (n == 0) {
