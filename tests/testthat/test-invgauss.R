@@ -248,7 +248,8 @@ test_that("dispersion is 1 / shape, as statmod takes it, and sinvGauss gives the
   expect_equal(s$kurtosis, 15 * m / l)
   expect_equal(pinvGauss(s$median, m, l), rep(0.5, 3), tolerance = 1e-14)
   expect_equal(sinvGauss(2, dispersion = 0.5), sinvGauss(2, 2))
-  expect_true(is.nan(sinvGauss(-1, 2)$median))
+  expect_warning(bad <- sinvGauss(-1, 2), "NaNs produced")
+  expect_true(is.nan(bad$median))
 })
 
 test_that("the .C entry points give the results stored from the previous version", {
