@@ -22,12 +22,4 @@ sghyper <- function(a, k, N) {
                       s$mean, s$median, s$mode, s$variance, s$third, s$fourth)
 }
 
-# The library writes at most 127 bytes into the buffer it is given; every
-# call hands it one of 128.
-tghyper <- function(a, k, N) {
-  params <- .velm_recycle(list(a = a, k = k, N = N))
-  buffer <- strrep(" ", 127L)
-  vapply(seq_along(params$a), function(i)
-    .velm_C("tghyperR", list(a = params$a[i], k = params$k[i], N = params$N[i],
-                             result = buffer))$result, character(1))
-}
+tghyper <- function(a, k, N) .Call(C_tghyper, a, k, N)

@@ -2022,6 +2022,29 @@ void tghyperR(double* a, double* k, double* N, char** result) {
     }
 }
 
+// The type descriptions of recycled triples, for the R function (a triple
+// with a missing value is of no type, as the library classifies it).
+SEXP velm_tghyper(SEXP a, SEXP k, SEXP N) {
+    int protects = 0;
+    velmora::Column col[3];
+    bool empty;
+    R_xlen_t n = velmora::readColumns({a, k, N}, {"a", "k", "N"}, col, &protects, &empty);
+    if (empty) n = 0;
+    SEXP result = Rf_protect(Rf_allocVector(STRSXP, n));
+    ++protects;
+    char text[128];
+    char* buffer[1] = {text};
+    for (R_xlen_t i = 0; i < n; ++i) {
+        double v[3];
+        for (int c = 0; c < 3; ++c) v[c] = col[c].values[i % col[c].length];
+        text[0] = '\0';
+        tghyperR(&v[0], &v[1], &v[2], buffer);
+        SET_STRING_ELT(result, i, Rf_mkChar(text));
+    }
+    Rf_unprotect(protects);
+    return result;
+}
+
 }  // extern "C"
 
 
@@ -2144,4 +2167,5 @@ extern const R_CallMethodDef hyperCallEntries[] = {
     {"qghyper", velmora::entry(&velm_qghyper), 6},
     {"rghyper", velmora::entry(&velm_rghyper), 4},
     {"sghyper", velmora::entry(&velm_sghyper), 3},
+    {"tghyper", velmora::entry(&velm_tghyper), 3},
     {nullptr, nullptr, 0}};
