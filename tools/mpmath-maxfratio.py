@@ -5,11 +5,12 @@
 #   lower   P(x) = k int f(s) (F(xs) - F(s))^(k-1) ds
 #   upper   Q(x) = k int f(s) G(s)^(k-1) (1 - (1 - G(xs)/G(s))^(k-1)) ds
 #   density f(x) = k (k-1) int f(s) s f(xs) (F(xs) - F(s))^(k-2) ds
-# each integrated on its own (no tail from the other) by mpmath.quad over
-# t = ln s, at 30 digits or more (more where x is near 1, so that
-# F(xs) - F(s), taken as one incomplete gamma between s/2 and xs/2, keeps
-# its digits). The range of t is where the log integrand is within 90 of its
-# largest value on a fine scan; it is cut into 80 pieces for quad.
+# each integrated on its own (no tail from the other) over t = ln s by
+# mpmath's Gauss-Legendre quadrature on 80 equal pieces, checked against 40
+# pieces (the row is left out unless the two agree to 1e-16), at 30 digits or
+# more (more where x is near 1, so that F(xs) - F(s), taken as one incomplete
+# gamma between s/2 and xs/2, keeps its digits). The range of t is where the
+# log integrand is within 90 of its peak.
 # Also upper-tail quantiles (Q(x) = p) by a root search on Q.
 # Writes tests/testthat/maxfratio-mpmath.csv and maxfratio-mpmath-quantiles.csv.
 # Run: python3 tools/mpmath-maxfratio.py   (a few minutes, 3 processes)
@@ -100,9 +101,13 @@ def integrals(x, df, k, which):
                 outer = mid
         return outer
     lo, hi = end(mp.mpf(-0.001)), end(mp.mpf(0.001))
-    pts = [lo + (hi - lo) * j / 80 for j in range(81)]
-    value, err = mp.quad(lambda t: mp.exp(logintegrand(t)), pts, error=True, maxdegree=10)
-    return value, err
+    # Gauss-Legendre on 40 and on 80 pieces; their difference is the error.
+    def on(pieces):
+        pts = [lo + (hi - lo) * j / pieces for j in range(pieces + 1)]
+        return mp.quad(lambda t: mp.exp(logintegrand(t)), pts, method="gauss-legendre")
+    coarse = on(40)
+    value = on(80)
+    return value, value - coarse
 
 
 def precision(x):
@@ -116,7 +121,7 @@ def row(case):
     out = [df, k, repr(float(x))]
     for which in ("lower", "upper", "density"):
         v, e = integrals(x, df, k, which)
-        if not abs(e) <= abs(v) * mp.mpf(10) ** -20:
+        if not abs(e) <= abs(v) * mp.mpf(10) ** -16:  # coarse and fine pieces disagree
             raise RuntimeError("no convergence: %s %s %s %s %s %s" % (which, df, k, x, v, e))
         out.append(mp.nstr(v, 22))
     return out
@@ -134,16 +139,26 @@ def quantile(case):
     return [repr(p), df, k, mp.nstr(mp.exp(y), 22)]
 
 
+def safe_row(case):
+    try:
+        return row(case)
+    except RuntimeError as e:
+        return str(e)
+
+
 if __name__ == "__main__":
     cases = [(df, k, x) for (df, k), xs in CASES.items() for x in xs]
     with multiprocessing.Pool(3) as pool:
-        rows = pool.map(row, cases, chunksize=1)
-        qrows = pool.map(quantile, QUANTILES, chunksize=1)
+        with open("tests/testthat/maxfratio-mpmath-quantiles.csv", "w") as out:
+            out.write("p,df,k,x\n")
+            for r in pool.imap(quantile, QUANTILES):
+                out.write(",".join(str(v) for v in r) + "\n")
+                out.flush()
+        rows = pool.map(safe_row, cases, chunksize=1)
     with open("tests/testthat/maxfratio-mpmath.csv", "w") as out:
         out.write("df,k,x,lower,upper,density\n")
         for r in rows:
-            out.write(",".join(str(v) for v in r) + "\n")
-    with open("tests/testthat/maxfratio-mpmath-quantiles.csv", "w") as out:
-        out.write("p,df,k,x\n")
-        for r in qrows:
-            out.write(",".join(str(v) for v in r) + "\n")
+            if isinstance(r, str):
+                print(r)  # left out: no reference to the precision asked
+            else:
+                out.write(",".join(str(v) for v in r) + "\n")

@@ -46,11 +46,12 @@ inline double log1mexp(double a) {
 }
 
 // ---- The chi-square values of the quadrature grid, per df ---------------
-// z runs over [-38, 10]: beyond -38 no smallest variance matters (Phi < 1e-315),
-// beyond 10 the integrands are below 1e-20 of their totals. Level L cuts it
-// into panels of width 2^-L; sharper integrands (larger k) take finer levels.
+// z runs over [-38, 40]: below -38 Phi(z) < 1e-315; up to 40 for the upper
+// tail taken over x s (below), whose weight grows as e^(x s / 2). Level L
+// cuts it into panels of width 2^-L; sharper integrands (larger k) take finer
+// levels.
 const double kZLow = -38;
-const int kBasePanels = 48;
+const int kBasePanels = 78;
 const int kLevels = 4;
 const int kAllPanels = kBasePanels * ((1 << kLevels) - 1);
 
@@ -182,6 +183,55 @@ double upperIntegrand(const Point& e, const GridNode& n, double* logD) {
     return n.logWeight + (e.k - 1) * n.logG + std::log(-std::expm1((e.k - 1) * log1mr));
 }
 
+// The upper tail over t = x s instead of s: with f(t/x) / x = x^(-df/2) c t^(df/2-1) e^(-t/(2x))
+// and dt = du' / f(t) for u' = F(t), it is k x^(-df/2) times the integral over u' of
+// e^(t (1 - 1/x) / 2) (1 - F(t/x))^(k-1) [1 - (1 - r')^(k-1)], r' = (1 - F(t)) / (1 - F(t/x)).
+// For large x its mass lies in the body of t where that over s lies at s
+// below the grid (t / x for t in the body); this is the form for x >= 4.
+double logDifferenceBelow(const Point& e, const GridNode& n, double logUpperLow) {
+    double low = n.s / e.x;
+    if (e.logx * (e.halfDf + n.s / 2) <= 2) {
+        double sum = 0;
+        for (int j = 0; j < kNodes; ++j) {
+            double d = e.logx * (1 + legendreNode(j)) / 2;
+            sum += legendreWeight(j) * std::exp(-e.halfDf * d - n.s * std::expm1(-d) / 2);
+        }
+        return n.logSf + std::log(sum * e.logx / 2);
+    }
+    if (n.logF <= -kLn2) {
+        double lower = Rf_pchisq(low, e.df, 1, 1);
+        return n.logF + log1mexp(lower - n.logF);
+    }
+    if (std::isnan(logUpperLow)) logUpperLow = Rf_pchisq(low, e.df, 0, 1);
+    return logUpperLow + log1mexp(n.logG - logUpperLow);
+}
+
+// Writes ln(F(t) - F(t/x)) to *logD where asked.
+double upperIntegrandOverXs(const Point& e, const GridNode& n, double* logD) {
+    if (n.logWeight == R_NegInf) return R_NegInf;
+    double logUpperLow = Rf_pchisq(n.s / e.x, e.df, 0, 1);
+    double r = std::exp(n.logG - logUpperLow), log1mr;
+    if (r < 0.5) {
+        log1mr = std::log1p(-r);
+        if (logD) *logD = logUpperLow + log1mr;
+    } else {
+        log1mr = logDifferenceBelow(e, n, logUpperLow) - logUpperLow;
+        if (logD) *logD = log1mr + logUpperLow;
+    }
+    return n.logWeight + n.s * (1 - 1 / e.x) / 2 + (e.k - 1) * logUpperLow +
+           std::log(-std::expm1((e.k - 1) * log1mr));
+}
+
+// The density over t = x s likewise: k (k-1) x^(-df/2) times the integral
+// over u' of e^(t (1 - 1/x) / 2) (t / x) f(t) (F(t) - F(t/x))^(k-2); here without
+// k (k-1) x^(-df/2).
+double densityIntegrandOverXs(const Point& e, const GridNode& n, double logD) {
+    if (n.logWeight == R_NegInf) return R_NegInf;
+    return n.logWeight + n.s * (1 - 1 / e.x) / 2 + n.logSf - e.logx + (e.k - 2) * logD;
+}
+
+const double kOverXs = 4;  // x from which the upper tail and density are taken over x s
+
 // A sum of e^v kept as top + ln(sum), so that no term under- or overflows.
 struct LogSum {
     double top = R_NegInf, sum = 0;
@@ -272,19 +322,31 @@ double logLowerTail(const Point& e, GridCache& cache) {
     double v;
     integrate<1>(gridFor(cache, e.df), levelFor(e.k),
                  [&](const GridNode& n, double* out) { out[0] = lowerIntegrand(e, n); }, &v);
-    return v + std::log(e.k);
+    return std::fmin(v + std::log(e.k), 0);
 }
 
 double logUpperTail(const Point& e, GridCache& cache) {
     double v;
+    if (e.x >= kOverXs) {
+        integrate<1>(gridFor(cache, e.df), levelFor(e.k),
+                     [&](const GridNode& n, double* out) { out[0] = upperIntegrandOverXs(e, n, nullptr); },
+                     &v);
+        return std::fmin(v + std::log(e.k) - e.halfDf * e.logx, 0);
+    }
     integrate<1>(gridFor(cache, e.df), levelFor(e.k),
                  [&](const GridNode& n, double* out) { out[0] = upperIntegrand(e, n, nullptr); },
                  &v);
-    return v + std::log(e.k);
+    return std::fmin(v + std::log(e.k), 0);
 }
 
 double logDensity(const Point& e, GridCache& cache) {
     double v;
+    if (e.x >= kOverXs) {
+        integrate<1>(gridFor(cache, e.df), levelFor(e.k), [&](const GridNode& n, double* out) {
+            out[0] = densityIntegrandOverXs(e, n, logDifferenceBelow(e, n, R_NaN));
+        }, &v);
+        return v + std::log(e.k) + std::log(e.k - 1) - e.halfDf * e.logx;
+    }
     integrate<1>(gridFor(cache, e.df), levelFor(e.k), [&](const GridNode& n, double* out) {
         out[0] = densityIntegrand(e, n, logDifference(e, n, R_NaN));
     }, &v);
@@ -295,6 +357,16 @@ double logDensity(const Point& e, GridCache& cache) {
 void logTailAndDensity(const Point& e, bool upper, GridCache& cache, double* logTail,
                        double* logDens) {
     double v[2];
+    if (upper && e.x >= kOverXs) {
+        integrate<2>(gridFor(cache, e.df), levelFor(e.k), [&](const GridNode& n, double* out) {
+            double logD = R_NegInf;
+            out[0] = upperIntegrandOverXs(e, n, &logD);
+            out[1] = densityIntegrandOverXs(e, n, logD);
+        }, v);
+        *logTail = std::fmin(v[0] + std::log(e.k) - e.halfDf * e.logx, 0);
+        *logDens = v[1] + std::log(e.k) + std::log(e.k - 1) - e.halfDf * e.logx;
+        return;
+    }
     integrate<2>(gridFor(cache, e.df), levelFor(e.k), [&](const GridNode& n, double* out) {
         double logD;
         if (upper) {
@@ -305,7 +377,7 @@ void logTailAndDensity(const Point& e, bool upper, GridCache& cache, double* log
         }
         out[1] = densityIntegrand(e, n, logD);
     }, v);
-    *logTail = v[0] + std::log(e.k);
+    *logTail = std::fmin(v[0] + std::log(e.k), 0);
     *logDens = v[1] + std::log(e.k) + std::log(e.k - 1);
 }
 
@@ -354,8 +426,8 @@ double solveQuantile(double logLower, double logUpper, int df, int k, GridCache&
     double sign = upper ? -1 : 1;
     double v = upper ? std::log(x0) : std::log(x0 - 1);
     double a = upper ? 0 : R_NegInf, b = R_PosInf;
-    double best = v, bestResidual = R_PosInf;
-    for (int iteration = 0; iteration < 100; ++iteration) {
+    double best = v, bestResidual = R_PosInf, widen = 1;
+    for (int iteration = 0; iteration < 200; ++iteration) {
         double x = upper ? std::exp(v) : 1 + std::exp(v);
         double logx = upper ? v : std::log1p(std::exp(v));
         if (!std::isfinite(x)) {
@@ -366,6 +438,7 @@ double solveQuantile(double logLower, double logUpper, int df, int k, GridCache&
         double logT, logDens;
         logTailAndDensity(point(x, logx, df, k), upper, cache, &logT, &logDens);
         double residual = logT - target;
+        if (std::isnan(residual)) return R_NaN;
         if (std::fabs(residual) < bestResidual) {
             bestResidual = std::fabs(residual);
             best = v;
@@ -375,11 +448,12 @@ double solveQuantile(double logLower, double logUpper, int df, int k, GridCache&
         else b = v;
         // d ln T / dv = f(x) dx/dv / T, dx/dv = x for y and x - 1 for w.
         double slope = sign * std::exp(logDens + v - logT);
-        double step = -residual / slope;
-        double next = v + step;
+        double next = v - residual / slope;
         if (!(next > a && next < b)) {
+            // Outside the bracket (or no finite step): halve it, or widen it
+            // by doubling steps while one side is still open.
             if (std::isfinite(a) && std::isfinite(b)) next = (a + b) / 2;
-            else next = std::isfinite(a) ? v + 2 : v - 2;
+            else next = std::isfinite(a) ? v + (widen *= 2) : v - (widen *= 2);
         }
         if (std::fabs(next - v) <= 1e-13 * (1 + std::fabs(v)) || b - a <= 1e-13 * (1 + std::fabs(v))) {
             best = next;
@@ -520,8 +594,11 @@ double probabilityKernel(double x, double dfValue, double kValue, bool lower, bo
     if (k == 2) {
         v = logTwoTail(x, df, !lower);
     } else {
+        // A log tail above ln 1/2 is taken from the other tail's, so that it
+        // keeps its digits as it nears 0.
         Point e = point(x, std::log1p(x - 1), df, k);
         v = lower ? logLowerTail(e, cache) : logUpperTail(e, cache);
+        if (logp && v > -kLn2) v = log1mexp(lower ? logUpperTail(e, cache) : logLowerTail(e, cache));
     }
     return logp ? v : std::exp(v);
 }
