@@ -90,7 +90,7 @@ def integrals(x, df, k, which):
 
     def end(step):
         inner, outer = peak, peak + step
-        while logintegrand(outer) > top - 90:
+        while logintegrand(outer) > top - 90 and abs(outer - peak) < 700:
             inner, outer = outer, outer + step
             step *= 2
         for _ in range(60):
@@ -134,8 +134,11 @@ def quantile(case):
 
     def g(y):
         return mp.log(integrals(mp.exp(y), df, k, "upper")[0]) - target
-    # secant on ln x from two starts on either side of the quantile
-    y = mp.findroot(g, (mp.mpf(0.5), mp.mpf(2)), solver="anderson", tol=mp.mpf(10) ** -25)
+    # A bracket of ln x found by doubling, then the Illinois method inside it.
+    lo, hi = mp.mpf(0.01), mp.mpf(1)
+    while g(hi) > 0:
+        lo, hi = hi, 2 * hi
+    y = mp.findroot(g, (lo, hi), solver="illinois", tol=mp.mpf(10) ** -40)
     return [repr(p), df, k, mp.nstr(mp.exp(y), 22)]
 
 

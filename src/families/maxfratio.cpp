@@ -449,13 +449,17 @@ double solveQuantile(double logLower, double logUpper, int df, int k, GridCache&
         // d ln T / dv = f(x) dx/dv / T, dx/dv = x for y and x - 1 for w.
         double slope = sign * std::exp(logDens + v - logT);
         double next = v - residual / slope;
+        if (std::fabs(next - v) <= 1e-13 * (1 + std::fabs(v))) {
+            best = next;
+            break;
+        }
         if (!(next > a && next < b)) {
             // Outside the bracket (or no finite step): halve it, or widen it
             // by doubling steps while one side is still open.
             if (std::isfinite(a) && std::isfinite(b)) next = (a + b) / 2;
             else next = std::isfinite(a) ? v + (widen *= 2) : v - (widen *= 2);
         }
-        if (std::fabs(next - v) <= 1e-13 * (1 + std::fabs(v)) || b - a <= 1e-13 * (1 + std::fabs(v))) {
+        if (b - a <= 1e-13 * (1 + std::fabs(v))) {
             best = next;
             break;
         }
