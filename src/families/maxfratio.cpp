@@ -4,13 +4,13 @@
 // the upper tail k int_0^1 [(1 - u)^(k-1) - (F(x s) - u)^(k-1)] du and the
 // density k (k-1) int_0^1 s f(x s) (F(x s) - u)^(k-2) du. Each is summed in
 // log space by Gauss-Legendre panels over the normal score z = Phi^-1(u), on
-// which all three are smooth and unimodal for every df and k. The chi-square
+// which all three are smooth and unimodal for every df and k; for x >= 4 the
+// upper tail and the density over that of F(x s) instead. The chi-square
 // values at the nodes depend on df alone and are computed once per df and
 // call. For k = 2 the closed forms of the F distribution serve. Quantiles
 // solve the tail as given by safeguarded Newton steps on ln x or ln(x - 1),
 // from a stored Johnson curve where there is one; variates are drawn directly.
 #include <cmath>
-#include <cstring>
 
 #include <R.h>
 #include <Rmath.h>
@@ -119,10 +119,13 @@ const GridNode* panelNodes(ChisqGrid& g, int level, int panel) {
 }
 
 // Panel width 2^-level at most 4 / sqrt(k): the integrands narrow as 1 / sqrt(k).
-int levelFor(double k) {
+// For small df, F(x s) turns from 0 to 1 within about 1 / |z| of the normal
+// score of s, which is far out for large x: there the panels are finer still.
+int levelFor(double k, int df) {
     int level = 0;
     while (level < kLevels - 1 && std::ldexp(1.0, -level) > 4 / std::sqrt(k)) ++level;
-    return level;
+    level += df <= 1 ? 2 : df <= 3 ? 1 : 0;
+    return level < kLevels ? level : kLevels - 1;
 }
 
 // ---- The integrands at one node ------------------------------------------
@@ -232,6 +235,22 @@ double densityIntegrandOverXs(const Point& e, const GridNode& n, double logD) {
 
 const double kOverXs = 4;  // x from which the upper tail and density are taken over x s
 
+// Where (1 - r)^(k-1) < e^-45 the bracket of the upper integrand is 1, and
+// stays 1 towards u = 0: the rest is k^-1 times k int_0^u0 (1 - u)^(k-1) du
+// = 1 - (1 - u0)^k, u0 = Phi(z).
+struct UpperClosure {
+    const Point& e;
+    bool active;
+    double operator()(const GridNode& n, double z) const {
+        if (!active || n.logWeight == R_NegInf) return R_NaN;
+        double logUpper = Rf_pchisq(e.x * n.s, e.df, 0, 1);
+        double r = std::exp(logUpper - n.logG);
+        double log1mr = r < 0.5 ? std::log1p(-r) : logDifference(e, n, logUpper) - n.logG;
+        if (!((e.k - 1) * log1mr < -45)) return R_NaN;
+        return std::log(-std::expm1(e.k * Rf_pnorm5(z, 0, 1, 0, 1))) - std::log(e.k);
+    }
+};
+
 // A sum of e^v kept as top + ln(sum), so that no term under- or overflows.
 struct LogSum {
     double top = R_NegInf, sum = 0;
@@ -254,9 +273,19 @@ struct LogSum {
 // into v[0 .. N-1]. The largest panel of v[0] is found by a ternary search on
 // one node per panel; panels are then added outwards on each side until every
 // integrand has fallen below e^-40 of its total and is still falling.
-template <int N, class Kernel>
-void integrate(ChisqGrid& g, int level, Kernel kernel, double* out) {
+// closure(node, z), where given, may end the left side early: node is the
+// leftmost node added so far and z the left edge of its panel; it returns the
+// log of the rest of integral 0 to the left of z in closed form where that is
+// known there (else NaN), which the others must then no longer need.
+struct NoClosure {
+    double operator()(const GridNode&, double) const { return R_NaN; }
+};
+
+template <int N, class Kernel, class Closure = NoClosure>
+void integrate(ChisqGrid& g, int level, Kernel kernel, double* out,
+               Closure closure = Closure()) {
     int panels = kBasePanels << level;
+    double h = std::ldexp(1.0, -level);
     auto probe = [&](int i) {
         double v[N];
         kernel(panelNodes(g, level, i)[kNodes / 2], v);
@@ -296,6 +325,13 @@ void integrate(ChisqGrid& g, int level, Kernel kernel, double* out) {
         double previous[N];
         for (int m = 0; m < N; ++m) previous[m] = centre[m];
         for (int i = best + direction; i >= 0 && i < panels; i += direction) {
+            if (direction < 0) {
+                double rest = closure(panelNodes(g, level, i + 1)[0], kZLow + (i + 1) * h);
+                if (!std::isnan(rest)) {
+                    total[0].add(rest);
+                    break;
+                }
+            }
             LogSum sums[N];
             panelSums(i, sums);
             bool negligible = true;
@@ -320,7 +356,7 @@ Point point(double x, double logx, int df, int k) {
 // 1 < x < Inf.
 double logLowerTail(const Point& e, GridCache& cache) {
     double v;
-    integrate<1>(gridFor(cache, e.df), levelFor(e.k),
+    integrate<1>(gridFor(cache, e.df), levelFor(e.k, e.df),
                  [&](const GridNode& n, double* out) { out[0] = lowerIntegrand(e, n); }, &v);
     return std::fmin(v + std::log(e.k), 0);
 }
@@ -328,37 +364,37 @@ double logLowerTail(const Point& e, GridCache& cache) {
 double logUpperTail(const Point& e, GridCache& cache) {
     double v;
     if (e.x >= kOverXs) {
-        integrate<1>(gridFor(cache, e.df), levelFor(e.k),
+        integrate<1>(gridFor(cache, e.df), levelFor(e.k, e.df),
                      [&](const GridNode& n, double* out) { out[0] = upperIntegrandOverXs(e, n, nullptr); },
                      &v);
         return std::fmin(v + std::log(e.k) - e.halfDf * e.logx, 0);
     }
-    integrate<1>(gridFor(cache, e.df), levelFor(e.k),
+    integrate<1>(gridFor(cache, e.df), levelFor(e.k, e.df),
                  [&](const GridNode& n, double* out) { out[0] = upperIntegrand(e, n, nullptr); },
-                 &v);
+                 &v, UpperClosure{e, true});
     return std::fmin(v + std::log(e.k), 0);
 }
 
 double logDensity(const Point& e, GridCache& cache) {
     double v;
     if (e.x >= kOverXs) {
-        integrate<1>(gridFor(cache, e.df), levelFor(e.k), [&](const GridNode& n, double* out) {
+        integrate<1>(gridFor(cache, e.df), levelFor(e.k, e.df), [&](const GridNode& n, double* out) {
             out[0] = densityIntegrandOverXs(e, n, logDifferenceBelow(e, n, R_NaN));
         }, &v);
         return v + std::log(e.k) + std::log(e.k - 1) - e.halfDf * e.logx;
     }
-    integrate<1>(gridFor(cache, e.df), levelFor(e.k), [&](const GridNode& n, double* out) {
+    integrate<1>(gridFor(cache, e.df), levelFor(e.k, e.df), [&](const GridNode& n, double* out) {
         out[0] = densityIntegrand(e, n, logDifference(e, n, R_NaN));
     }, &v);
     return v + std::log(e.k) + std::log(e.k - 1);
 }
 
 // One tail and the density from the same differences, for Newton steps.
-void logTailAndDensity(const Point& e, bool upper, GridCache& cache, double* logTail,
+void logTailAndDensity(const Point& e, bool upper, int level, GridCache& cache, double* logTail,
                        double* logDens) {
     double v[2];
     if (upper && e.x >= kOverXs) {
-        integrate<2>(gridFor(cache, e.df), levelFor(e.k), [&](const GridNode& n, double* out) {
+        integrate<2>(gridFor(cache, e.df), level, [&](const GridNode& n, double* out) {
             double logD = R_NegInf;
             out[0] = upperIntegrandOverXs(e, n, &logD);
             out[1] = densityIntegrandOverXs(e, n, logD);
@@ -367,7 +403,7 @@ void logTailAndDensity(const Point& e, bool upper, GridCache& cache, double* log
         *logDens = v[1] + std::log(e.k) + std::log(e.k - 1) - e.halfDf * e.logx;
         return;
     }
-    integrate<2>(gridFor(cache, e.df), levelFor(e.k), [&](const GridNode& n, double* out) {
+    integrate<2>(gridFor(cache, e.df), level, [&](const GridNode& n, double* out) {
         double logD;
         if (upper) {
             out[0] = upperIntegrand(e, n, &logD);
@@ -376,7 +412,7 @@ void logTailAndDensity(const Point& e, bool upper, GridCache& cache, double* log
             out[0] = n.logWeight == R_NegInf ? R_NegInf : n.logWeight + (e.k - 1) * logD;
         }
         out[1] = densityIntegrand(e, n, logD);
-    }, v);
+    }, v, UpperClosure{e, upper});
     *logTail = std::fmin(v[0] + std::log(e.k), 0);
     *logDens = v[1] + std::log(e.k) + std::log(e.k - 1);
 }
@@ -426,6 +462,9 @@ double solveQuantile(double logLower, double logUpper, int df, int k, GridCache&
     double sign = upper ? -1 : 1;
     double v = upper ? std::log(x0) : std::log(x0 - 1);
     double a = upper ? 0 : R_NegInf, b = R_PosInf;
+    // The first steps take coarser panels, until the residual is below 1e-3
+    // (or they stall); then the bracket starts again on the full level.
+    int fine = levelFor(k, df), level = fine > 2 ? fine - 2 : 0;
     double best = v, bestResidual = R_PosInf, widen = 1;
     for (int iteration = 0; iteration < 200; ++iteration) {
         double x = upper ? std::exp(v) : 1 + std::exp(v);
@@ -436,9 +475,18 @@ double solveQuantile(double logLower, double logUpper, int df, int k, GridCache&
             continue;
         }
         double logT, logDens;
-        logTailAndDensity(point(x, logx, df, k), upper, cache, &logT, &logDens);
+        logTailAndDensity(point(x, logx, df, k), upper, level, cache, &logT, &logDens);
         double residual = logT - target;
         if (std::isnan(residual)) return R_NaN;
+        if (level < fine && (std::fabs(residual) < 1e-3 || iteration >= 30)) {
+            level = fine;
+            a = upper ? 0 : R_NegInf;
+            b = R_PosInf;
+            widen = 1;
+            bestResidual = R_PosInf;
+            --iteration;
+            continue;
+        }
         if (std::fabs(residual) < bestResidual) {
             bestResidual = std::fabs(residual);
             best = v;
@@ -509,10 +557,11 @@ double quantile(double p, int df, int k, GridCache& cache) {
 
 // ---- The summary -----------------------------------------------------------
 // The mean and central moments over [lo, hi], by the 16-point rule on ln x in
-// panels of width at most 1/2; one density per node serves all four.
+// panels of width at most 1 (the density is smooth on ln x, and the rule
+// exact for polynomials of degree 31); one density per node serves all four.
 void moments(int df, int k, double lo, double hi, GridCache& cache, double* out) {
     double a = std::log(lo), b = std::log(hi);
-    int panels = static_cast<int>(std::ceil((b - a) / 0.5));
+    int panels = static_cast<int>(std::ceil(b - a));
     if (panels < 4) panels = 4;
     double h = (b - a) / panels;
     int count = panels * kNodes;
@@ -624,8 +673,9 @@ double quantileKernel(double p, double dfValue, double kValue, bool lower, bool 
 }
 
 // The summary of the R function: the same moments over the central 98 % for
-// any df and k, the mode refined by golden sections around the best of 128
-// points on ln x (k = 2: the folded F density falls from 1); k = 1 is the point 1.
+// any df and k, the mode refined by golden sections around the best of 32
+// points on ln x (the density is unimodal; k = 2: the folded F density falls
+// from 1); k = 1 is the point 1.
 void summaryKernel(double dfValue, double kValue, GridCache& cache, double* out) {
     if (!validParameters(dfValue, kValue)) {
         for (int j = 0; j < 6; ++j) out[j] = R_NaN;
@@ -646,8 +696,8 @@ void summaryKernel(double dfValue, double kValue, GridCache& cache, double* out)
         return;
     }
     auto f = [&](double y) { return logDensity(point(std::exp(y), y, df, k), cache); };
-    double a = std::log(lo), b = std::log(hi), step = (b - a) / 127, at = a, best = R_NegInf;
-    for (int i = 0; i < 128; ++i) {
+    double a = std::log(lo), b = std::log(hi), step = (b - a) / 31, at = a, best = R_NegInf;
+    for (int i = 0; i < 32; ++i) {
         double y = a + i * step, v = f(y);
         if (v > best) {
             best = v;
@@ -778,14 +828,15 @@ void smaxFratio(int df, int k, double* mean, double* median, double* mode, doubl
 namespace {
 
 // result[i] = scalar(a[i], df[i], k[i], cache) for the .C entry points, with
-// one grid cache for the call and an interrupt check every 16 elements.
+// one grid cache for the call and an interrupt check every `checkEvery`
+// elements (an element takes at most a few milliseconds, a quantile a few tens).
 template <class Scalar>
 void mapWithGrids(int count, double* result, Scalar scalar, const double* a, const int* df,
-                  const int* k) {
+                  const int* k, int checkEvery) {
     GridCache cache = emptyCache();
     for (int i = 0; i < count; ++i) {
         result[i] = scalar(a[i], df[i], k[i], cache);
-        if (i % 16 == 15) R_CheckUserInterrupt();
+        if ((i + 1) % checkEvery == 0) R_CheckUserInterrupt();
     }
 }
 
@@ -851,19 +902,19 @@ SEXP velm_smaxFratio(SEXP df, SEXP k) {
 }
 
 void pmaxFratioR(double* x, int* df, int* k, int* count, double* result) {
-    mapWithGrids(*count, result, lowerTail, x, df, k);
+    mapWithGrids(*count, result, lowerTail, x, df, k, 16);
 }
 
 void umaxFratioR(double* x, int* df, int* k, int* count, double* result) {
-    mapWithGrids(*count, result, upperTail, x, df, k);
+    mapWithGrids(*count, result, upperTail, x, df, k, 16);
 }
 
 void dmaxFratioR(double* x, int* df, int* k, int* count, double* result) {
-    mapWithGrids(*count, result, density, x, df, k);
+    mapWithGrids(*count, result, density, x, df, k, 16);
 }
 
 void qmaxFratioR(double* p, int* df, int* k, int* count, double* result) {
-    mapWithGrids(*count, result, quantile, p, df, k);
+    mapWithGrids(*count, result, quantile, p, df, k, 1);
 }
 
 // One scratch array for the k deviates of a variate, as long as the largest k
