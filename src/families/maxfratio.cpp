@@ -4,8 +4,9 @@
 // the upper tail k int_0^1 [(1 - u)^(k-1) - (F(x s) - u)^(k-1)] du and the
 // density k (k-1) int_0^1 s f(x s) (F(x s) - u)^(k-2) du. Each is summed in
 // log space by Gauss-Legendre panels over the normal score z = Phi^-1(u), on
-// which all three are smooth and unimodal for every df and k; for x >= 4 the
-// upper tail and the density over that of F(x s) instead. The chi-square
+// which all three are smooth and unimodal for every df and k; far in the
+// upper tail, the upper tail and the density over that of a point between s
+// and x s instead. The chi-square
 // values at the nodes depend on df alone and are computed once per df and
 // call. For k = 2 the closed forms of the F distribution serve. Quantiles
 // solve the tail as given by safeguarded Newton steps on ln x or ln(x - 1),
@@ -169,6 +170,13 @@ double densityIntegrand(const Point& e, const GridNode& n, double logD) {
     return n.logWeight + n.logS + Rf_dchisq(e.x * n.s, e.df, 1) + (e.k - 2) * logD;
 }
 
+// ln(1 - (1 - r)^(k-1)) from ln r and ln(1 - r); where r is below about
+// 1e-22 / k (and may underflow) it is ln((k - 1) r) to rounding.
+inline double logBracket(double k, double logR, double log1mr) {
+    if (logR < -50 - std::log(k)) return std::log(k - 1) + logR;
+    return std::log(-std::expm1((k - 1) * log1mr));
+}
+
 // ln of [(1 - u)^(k-1) - (F(x s) - u)^(k-1)] du = (1 - u)^(k-1) [1 - (1 - r)^(k-1)] du
 // with r = (1 - F(x s)) / (1 - u), without the factor k: from r itself while
 // it is small, from the difference once 1 - r is.
@@ -183,57 +191,87 @@ double upperIntegrand(const Point& e, const GridNode& n, double* logD) {
         log1mr = logDifference(e, n, logUpper) - n.logG;
         if (logD) *logD = log1mr + n.logG;
     }
-    return n.logWeight + (e.k - 1) * n.logG + std::log(-std::expm1((e.k - 1) * log1mr));
+    return n.logWeight + (e.k - 1) * n.logG + logBracket(e.k, logUpper - n.logG, log1mr);
 }
 
-// The upper tail over t = x s instead of s: with f(t/x) / x = x^(-df/2) c t^(df/2-1) e^(-t/(2x))
-// and dt = du' / f(t) for u' = F(t), it is k x^(-df/2) times the integral over u' of
-// e^(t (1 - 1/x) / 2) (1 - F(t/x))^(k-1) [1 - (1 - r')^(k-1)], r' = (1 - F(t)) / (1 - F(t/x)).
-// For large x its mass lies in the body of t where that over s lies at s
-// below the grid (t / x for t in the body); this is the form for x >= 4.
-double logDifferenceBelow(const Point& e, const GridNode& n, double logUpperLow) {
-    double low = n.s / e.x;
-    if (e.logx * (e.halfDf + n.s / 2) <= 2) {
-        double sum = 0;
-        for (int j = 0; j < kNodes; ++j) {
-            double d = e.logx * (1 + legendreNode(j)) / 2;
-            sum += legendreWeight(j) * std::exp(-e.halfDf * d - n.s * std::expm1(-d) / 2);
+// Far in the upper tail the mass of the integrals over s lies where s is
+// small and x s large, for large df at both ends of the chi-square body at
+// once, beyond the grid. There the upper tail and the density are taken over
+// v = x^theta s instead, with theta in [0, 1] putting the peak of
+// f(s) (1 - F(x s)) at v = df, inside the body: with f(v x^-theta) x^-theta dv
+// = x^(-theta df/2) e^(v (1 - x^-theta) / 2) du_v for u_v = F(v), they are
+// x^(-theta df/2) times integrals over u_v of that exponential and the
+// integrands over s, whose chi-square values at s = v x^-theta and
+// x s = v x^(1-theta) are then computed at each node.
+struct Tilt {
+    double logShift;  // theta ln x
+    double shrink;    // x^-theta: s = v shrink
+    double grow;      // x^(1-theta): x s = v grow
+};
+
+// The tilt for x, or theta = 0 (the integrals over s) where the peak of
+// f(s) (1 - F(x s)) in ln s, found by golden sections, is in the grid's reach.
+Tilt tiltFor(const Point& e) {
+    double a = std::log(static_cast<double>(e.df)) - e.logx - 60, b = std::log(static_cast<double>(e.df)) + 10;
+    auto h = [&](double t) {
+        double s = std::exp(t);
+        return Rf_dchisq(s, e.df, 1) + t + Rf_pchisq(e.x * s, e.df, 0, 1);
+    };
+    const double ratio = 0.6180339887498949;
+    double c = b - ratio * (b - a), d = a + ratio * (b - a), hc = h(c), hd = h(d);
+    for (int i = 0; i < 40; ++i) {
+        if (hc > hd) {
+            b = d;
+            d = c;
+            hd = hc;
+            c = b - ratio * (b - a);
+            hc = h(c);
+        } else {
+            a = c;
+            c = d;
+            hc = hd;
+            d = a + ratio * (b - a);
+            hd = h(d);
         }
-        return n.logSf + std::log(sum * e.logx / 2);
     }
-    if (n.logF <= -kLn2) {
-        double lower = Rf_pchisq(low, e.df, 1, 1);
-        return n.logF + log1mexp(lower - n.logF);
-    }
-    if (std::isnan(logUpperLow)) logUpperLow = Rf_pchisq(low, e.df, 0, 1);
-    return logUpperLow + log1mexp(n.logG - logUpperLow);
+    double theta = (std::log(static_cast<double>(e.df)) - (a + b) / 2) / e.logx;
+    theta = theta > 1 ? 1 : theta > 0 ? theta : 0;
+    return Tilt{theta * e.logx, std::exp(-theta * e.logx), std::exp((1 - theta) * e.logx)};
 }
 
-// Writes ln(F(t) - F(t/x)) to *logD where asked.
-double upperIntegrandOverXs(const Point& e, const GridNode& n, double* logD) {
+// Where the integrals over s reach: x below 4 and ln x below 10 sds of ln s.
+bool needsTilt(const Point& e) { return e.x >= 4 || e.logx * std::sqrt(e.df / 8.0) > 10; }
+
+// ln of the upper integrand over u_v without k x^(-theta df/2); ln(F(x s) - F(s)) to *logD.
+double upperIntegrandTilted(const Point& e, const Tilt& tilt, const GridNode& n, double* logD) {
     if (n.logWeight == R_NegInf) return R_NegInf;
-    double logUpperLow = Rf_pchisq(n.s / e.x, e.df, 0, 1);
-    double r = std::exp(n.logG - logUpperLow), log1mr;
+    double s = n.s * tilt.shrink, xs = n.s * tilt.grow;
+    double logUpper = Rf_pchisq(s, e.df, 0, 1), logUpperAtXs = Rf_pchisq(xs, e.df, 0, 1);
+    double r = std::exp(logUpperAtXs - logUpper), log1mr;
     if (r < 0.5) {
         log1mr = std::log1p(-r);
-        if (logD) *logD = logUpperLow + log1mr;
     } else {
-        log1mr = logDifferenceBelow(e, n, logUpperLow) - logUpperLow;
-        if (logD) *logD = log1mr + logUpperLow;
+        double logLower = Rf_pchisq(s, e.df, 1, 1), diff;
+        if (logLower <= -kLn2) {
+            double logLowerAtXs = Rf_pchisq(xs, e.df, 1, 1);
+            diff = logLowerAtXs + log1mexp(logLower - logLowerAtXs);
+        } else {
+            diff = logUpper + log1mexp(logUpperAtXs - logUpper);
+        }
+        log1mr = diff - logUpper;
     }
-    return n.logWeight + n.s * (1 - 1 / e.x) / 2 + (e.k - 1) * logUpperLow +
-           std::log(-std::expm1((e.k - 1) * log1mr));
+    if (logD) *logD = logUpper + log1mr;
+    return n.logWeight + n.s * (1 - tilt.shrink) / 2 + (e.k - 1) * logUpper +
+           logBracket(e.k, logUpperAtXs - logUpper, log1mr);
 }
 
-// The density over t = x s likewise: k (k-1) x^(-df/2) times the integral
-// over u' of e^(t (1 - 1/x) / 2) (t / x) f(t) (F(t) - F(t/x))^(k-2); here without
-// k (k-1) x^(-df/2).
-double densityIntegrandOverXs(const Point& e, const GridNode& n, double logD) {
+// ln of the density's integrand over u_v without k (k-1) x^(-theta df/2).
+double densityIntegrandTilted(const Point& e, const Tilt& tilt, const GridNode& n, double logD) {
     if (n.logWeight == R_NegInf) return R_NegInf;
-    return n.logWeight + n.s * (1 - 1 / e.x) / 2 + n.logSf - e.logx + (e.k - 2) * logD;
+    return n.logWeight + n.s * (1 - tilt.shrink) / 2 + n.logS - tilt.logShift +
+           Rf_dchisq(n.s * tilt.grow, e.df, 1) + (e.k - 2) * logD;
 }
 
-const double kOverXs = 4;  // x from which the upper tail and density are taken over x s
 
 // Where (1 - r)^(k-1) < e^-45 the bracket of the upper integrand is 1, and
 // stays 1 towards u = 0: the rest is k^-1 times k int_0^u0 (1 - u)^(k-1) du
@@ -363,11 +401,12 @@ double logLowerTail(const Point& e, GridCache& cache) {
 
 double logUpperTail(const Point& e, GridCache& cache) {
     double v;
-    if (e.x >= kOverXs) {
-        integrate<1>(gridFor(cache, e.df), levelFor(e.k, e.df),
-                     [&](const GridNode& n, double* out) { out[0] = upperIntegrandOverXs(e, n, nullptr); },
-                     &v);
-        return std::fmin(v + std::log(e.k) - e.halfDf * e.logx, 0);
+    if (needsTilt(e)) {
+        Tilt tilt = tiltFor(e);
+        integrate<1>(gridFor(cache, e.df), levelFor(e.k, e.df), [&](const GridNode& n, double* out) {
+            out[0] = upperIntegrandTilted(e, tilt, n, nullptr);
+        }, &v);
+        return std::fmin(v + std::log(e.k) - e.halfDf * tilt.logShift, 0);
     }
     integrate<1>(gridFor(cache, e.df), levelFor(e.k, e.df),
                  [&](const GridNode& n, double* out) { out[0] = upperIntegrand(e, n, nullptr); },
@@ -377,11 +416,14 @@ double logUpperTail(const Point& e, GridCache& cache) {
 
 double logDensity(const Point& e, GridCache& cache) {
     double v;
-    if (e.x >= kOverXs) {
+    if (needsTilt(e)) {
+        Tilt tilt = tiltFor(e);
         integrate<1>(gridFor(cache, e.df), levelFor(e.k, e.df), [&](const GridNode& n, double* out) {
-            out[0] = densityIntegrandOverXs(e, n, logDifferenceBelow(e, n, R_NaN));
+            double logD;
+            upperIntegrandTilted(e, tilt, n, &logD);
+            out[0] = densityIntegrandTilted(e, tilt, n, logD);
         }, &v);
-        return v + std::log(e.k) + std::log(e.k - 1) - e.halfDf * e.logx;
+        return v + std::log(e.k) + std::log(e.k - 1) - e.halfDf * tilt.logShift;
     }
     integrate<1>(gridFor(cache, e.df), levelFor(e.k, e.df), [&](const GridNode& n, double* out) {
         out[0] = densityIntegrand(e, n, logDifference(e, n, R_NaN));
@@ -393,14 +435,15 @@ double logDensity(const Point& e, GridCache& cache) {
 void logTailAndDensity(const Point& e, bool upper, int level, GridCache& cache, double* logTail,
                        double* logDens) {
     double v[2];
-    if (upper && e.x >= kOverXs) {
+    if (upper && needsTilt(e)) {
+        Tilt tilt = tiltFor(e);
         integrate<2>(gridFor(cache, e.df), level, [&](const GridNode& n, double* out) {
             double logD = R_NegInf;
-            out[0] = upperIntegrandOverXs(e, n, &logD);
-            out[1] = densityIntegrandOverXs(e, n, logD);
+            out[0] = upperIntegrandTilted(e, tilt, n, &logD);
+            out[1] = densityIntegrandTilted(e, tilt, n, logD);
         }, v);
-        *logTail = std::fmin(v[0] + std::log(e.k) - e.halfDf * e.logx, 0);
-        *logDens = v[1] + std::log(e.k) + std::log(e.k - 1) - e.halfDf * e.logx;
+        *logTail = std::fmin(v[0] + std::log(e.k) - e.halfDf * tilt.logShift, 0);
+        *logDens = v[1] + std::log(e.k) + std::log(e.k - 1) - e.halfDf * tilt.logShift;
         return;
     }
     integrate<2>(gridFor(cache, e.df), level, [&](const GridNode& n, double* out) {

@@ -289,7 +289,7 @@ test_that("the .C entry points keep their stored results within the integrals' t
   expect_identical(is.na(new), is.na(s$quantiles))
   expect_identical(new[gq$k == 2], s$quantiles[gq$k == 2])
   expect_equal(new, s$quantiles, tolerance = 1e-4)
-  expect_true(all(new >= 1.000001 | is.na(new)))
+  expect_true(all(new[gq$k != 2] >= 1.000001, na.rm = TRUE))
   gs <- s$sgrid
   m <- nrow(gs)
   out <- native("smaxFratioR", gs$df, gs$k, m, double(m), double(m), double(m), double(m),
@@ -302,4 +302,79 @@ test_that("the .C entry points keep their stored results within the integrals' t
   # The old upper tail was 1 minus the lower and went below 0 far out.
   expect_true(all(native("umaxFratioR", as.double(g$x), g$df, g$k, n, double(n))[[5]] >= 0,
                   na.rm = TRUE))
+})
+
+# ---- Against stored high-precision values ----------------------------------
+# tests/testthat/maxfratio-mpmath.csv and maxfratio-mpmath-quantiles.csv were
+# made once by tools/mpmath-maxfratio.py: each tail and the density as its own
+# integral, evaluated by mpmath at 30 or more digits (see the script).
+mpmath_table <- function(file)
+  read.csv(test_path(file), colClasses = "character")
+
+# The natural log of a decimal string, also beyond the range of doubles.
+log_of <- function(s) {
+  parts <- regmatches(s, regexec("^([0-9.]+)(?:e([-+]?[0-9]+))?$", s))
+  vapply(parts, function(m) log(as.numeric(m[2])) + if (nzchar(m[3])) as.numeric(m[3]) * log(10) else 0, 0)
+}
+
+test_that("tails, logs and density agree with mpmath to 1e-10 across body and far tails", {
+  ref <- mpmath_table("maxfratio-mpmath.csv")
+  x <- as.numeric(ref$x); df <- as.numeric(ref$df); k <- as.numeric(ref$k)
+  for (what in c("lower", "upper", "density")) {
+    logref <- log_of(ref[[what]])
+    got <- switch(what,
+                  lower = pmaxFratio(x, df, k, log.p = TRUE),
+                  upper = pmaxFratio(x, df, k, lower.tail = FALSE, log.p = TRUE),
+                  density = dmaxFratio(x, df, k, log = TRUE))
+    # 1e-10 relative in the value is 1e-10 absolute in its log; logs near 0
+    # (tails near 1) are compared relative to themselves.
+    err <- abs(got - logref) / pmin(1, pmax(abs(logref), 1e-300))
+    label <- sprintf("%s at x = %s, df = %s, k = %s", what, ref$x, ref$df, ref$k)
+    for (i in seq_along(x)) expect_lte(err[i], 1e-10, label = label[i])
+    plain <- exp(logref) > 1e-300
+    value <- switch(what,
+                    lower = pmaxFratio(x, df, k),
+                    upper = pmaxFratio(x, df, k, lower.tail = FALSE),
+                    density = dmaxFratio(x, df, k))
+    expect_equal(value[plain], exp(logref[plain]), tolerance = 1e-10, label = what)
+  }
+})
+
+test_that("round trips q(p(x)) and p(q(p)) in both tails and on the log scale", {
+  ref <- mpmath_table("maxfratio-mpmath.csv")
+  x <- as.numeric(ref$x); df <- as.numeric(ref$df); k <- as.numeric(ref$k)
+  for (lower in c(TRUE, FALSE)) {
+    lp <- pmaxFratio(x, df, k, lower.tail = lower, log.p = TRUE)
+    # Where the tail is not near 1 (there x is ill-conditioned in it).
+    use <- lp < log(0.9) & lp > -1e5
+    back <- qmaxFratio(lp[use], df[use], k[use], lower.tail = lower, log.p = TRUE)
+    expect_equal(back, x[use], tolerance = 1e-10, label = paste("q(p(x)), lower", lower))
+  }
+  grid <- expand.grid(p = c(1e-300, 1e-100, 1e-10, 0.01, 0.3), df = c(4, 10, 300, 5000),
+                      k = c(3, 12, 200, 1000))
+  q <- qmaxFratio(grid$p, grid$df, grid$k, lower.tail = FALSE)
+  ok <- is.finite(q)
+  expect_true(all(ok[grid$df >= 10]))
+  expect_equal(pmaxFratio(q[ok], grid$df[ok], grid$k[ok], lower.tail = FALSE), grid$p[ok],
+               tolerance = 1e-10)
+  # The lower tail as given, where x - 1 keeps enough digits (the tail's
+  # condition number in x is (k - 1) x / (x - 1)).
+  low <- grid$p >= 0.01
+  q <- qmaxFratio(grid$p[low], grid$df[low], grid$k[low])
+  expect_equal(pmaxFratio(q, grid$df[low], grid$k[low]), grid$p[low], tolerance = 1e-10)
+  q <- qmaxFratio(-1000, c(10, 300), c(3, 30), lower.tail = FALSE, log.p = TRUE)
+  expect_equal(pmaxFratio(q, c(10, 300), c(3, 30), lower.tail = FALSE, log.p = TRUE),
+               c(-1000, -1000), tolerance = 1e-12)
+  q <- qmaxFratio(-1e-20, c(10, 300), c(3, 30), log.p = TRUE)
+  expect_equal(pmaxFratio(q, c(10, 300), c(3, 30), log.p = TRUE), c(-1e-20, -1e-20),
+               tolerance = 1e-9)
+})
+
+test_that("quantiles against mpmath; the exact 1 % point for df 8, k 12 is 20.244", {
+  ref <- mpmath_table("maxfratio-mpmath-quantiles.csv")
+  p <- as.numeric(ref$p)
+  expect_equal(qmaxFratio(p, as.numeric(ref$df), as.numeric(ref$k), lower.tail = FALSE),
+               as.numeric(ref$x), tolerance = 1e-10)
+  expect_equal(round(qmaxFratio(0.01, 8, 12, lower.tail = FALSE), 3), 20.244)
+  expect_equal(round(qmaxFratio(0.99, 8, 12), 3), 20.244)
 })
