@@ -320,15 +320,21 @@ log_of <- function(s) {
 test_that("tails, logs and density agree with mpmath to 1e-10 across body and far tails", {
   ref <- mpmath_table("maxfratio-mpmath.csv")
   x <- as.numeric(ref$x); df <- as.numeric(ref$df); k <- as.numeric(ref$k)
+  # A tail above 1/2 has its log from the other tail's reference (its own
+  # decimal string rounds to 1 where the other is below 1e-16).
+  logs <- list(lower = log_of(ref$lower), upper = log_of(ref$upper), density = log_of(ref$density))
+  near1 <- function(own, other) ifelse(own > log(0.5), log1p(-exp(other)), own)
+  logs$lower <- near1(logs$lower, log_of(ref$upper))
+  logs$upper <- near1(logs$upper, log_of(ref$lower))
   for (what in c("lower", "upper", "density")) {
-    logref <- log_of(ref[[what]])
+    logref <- logs[[what]]
     got <- switch(what,
                   lower = pmaxFratio(x, df, k, log.p = TRUE),
                   upper = pmaxFratio(x, df, k, lower.tail = FALSE, log.p = TRUE),
                   density = dmaxFratio(x, df, k, log = TRUE))
     # 1e-10 relative in the value is 1e-10 absolute in its log; logs near 0
     # (tails near 1) are compared relative to themselves.
-    err <- abs(got - logref) / pmin(1, pmax(abs(logref), 1e-300))
+    err <- abs(got - logref) / pmax(pmin(1, abs(logref)), .Machine$double.xmin)
     label <- sprintf("%s at x = %s, df = %s, k = %s", what, ref$x, ref$df, ref$k)
     for (i in seq_along(x)) expect_lte(err[i], 1e-10, label = label[i])
     plain <- exp(logref) > 1e-300
