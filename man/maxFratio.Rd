@@ -40,10 +40,10 @@ smaxFratio(df, k)
   \eqn{y} and \eqn{xy}. The lower tail, the upper tail and the density are
   each an integral of this kind of their own (the upper tail is not one
   minus the lower), summed in log space by Gauss-Legendre quadrature over
-  the normal score of \eqn{F(y)}{F(y)} (over that of \eqn{F(xy)}{F(xy)}
-  for the upper tail and the density where \eqn{x \ge 4}{x >= 4}), to
-  about \eqn{10^{-12}}{1e-12} relative for \code{k} up to 1000, far tails
-  and logarithms included. The chi-square values of the quadrature depend
+  the normal score of \eqn{F(y)}{F(y)} (far in the upper tail, for the
+  upper tail and the density, over that of a point between \eqn{y} and
+  \eqn{xy}), to about \eqn{10^{-12}}{1e-12} relative for \code{k} up to
+  1000, far tails and logarithms included. The chi-square values of the quadrature depend
   on \code{df} alone and are computed once per call for each \code{df}.
   For \code{k = 2} the distribution is the F distribution folded at 1:
   \eqn{P[X \le x] = 2 P[F_{df,df} \le x] - 1}{P[X <= x] = 2 P[F(df, df) <= x] - 1},

@@ -13,13 +13,14 @@
 # log integrand is within 90 of its peak.
 # Also upper-tail quantiles (Q(x) = p) by a root search on Q.
 # Writes tests/testthat/maxfratio-mpmath.csv and maxfratio-mpmath-quantiles.csv.
-# Run: python3 tools/mpmath-maxfratio.py   (a few minutes, 3 processes)
+# Run: python3 tools/mpmath-maxfratio.py [quantiles] [tails]
+# (both by default; about 30 minutes on 3 processes)
 import multiprocessing
 import mpmath as mp
 
 CASES = {
     # (df, k): x values from the lower far tail through the body to the upper far tail
-    (1, 3): [1.0001, 1.05, 2, 10, 100, 1e4, 1e8, 1e15],
+    (1, 3): [1.0001, 1.05, 2, 10, 100, 1e4, 1e8, 1e15, 1e300],
     (1, 1000): [1.5, 30, 1e3, 1e5, 1e7, 1e10, 1e20],
     (2, 5): [1.001, 1.3, 4, 20, 300, 1e5, 1e12],
     (3, 6): [1.02, 2.5, 10, 56.03661, 1e3, 1e7],
@@ -28,11 +29,13 @@ CASES = {
     (10, 3): [1.00001, 1.02, 1.5, 3, 10, 100, 1e4],
     (4, 3): [1.01, 2, 10.377057087101385, 1e3, 1e10],
     (30, 100): [1.3, 2.2, 3.5, 6, 15, 60],
-    (160, 24): [1.05, 1.3, 1.6, 2.2, 4],
+    (160, 24): [1.05, 1.3, 1.6, 2.2, 4, 100, 1e4],
     (500, 10): [1.01, 1.1, 1.25, 1.5, 2.5],
     (1000, 1000): [1.1, 1.3, 1.45, 1.7, 2.2],
     (4, 1000): [2, 20, 100, 1000, 1e5, 1e9],
-    (2000, 3): [1.001, 1.05, 1.15, 1.3, 1.6],
+    (2000, 3): [1.001, 1.05, 1.15, 1.3, 1.6, 3, 30],
+    (20000, 45): [1.05, 1.3, 2],
+    (10, 30): [1.3, 1e6],
 }
 
 # (p, df, k): x with Q(x) = p
@@ -150,18 +153,22 @@ def safe_row(case):
 
 
 if __name__ == "__main__":
+    import sys
+    parts = sys.argv[1:] or ["quantiles", "tails"]  # either or both
     cases = [(df, k, x) for (df, k), xs in CASES.items() for x in xs]
     with multiprocessing.Pool(3) as pool:
-        with open("tests/testthat/maxfratio-mpmath-quantiles.csv", "w") as out:
-            out.write("p,df,k,x\n")
-            for r in pool.imap(quantile, QUANTILES):
-                out.write(",".join(str(v) for v in r) + "\n")
-                out.flush()
-        rows = pool.map(safe_row, cases, chunksize=1)
-    with open("tests/testthat/maxfratio-mpmath.csv", "w") as out:
-        out.write("df,k,x,lower,upper,density\n")
-        for r in rows:
-            if isinstance(r, str):
-                print(r)  # left out: no reference to the precision asked
-            else:
-                out.write(",".join(str(v) for v in r) + "\n")
+        if "quantiles" in parts:
+            qrows = pool.map(quantile, QUANTILES, chunksize=1)
+            with open("tests/testthat/maxfratio-mpmath-quantiles.csv", "w") as out:
+                out.write("p,df,k,x\n")
+                for r in qrows:
+                    out.write(",".join(str(v) for v in r) + "\n")
+        if "tails" in parts:
+            rows = pool.map(safe_row, cases, chunksize=1)
+            with open("tests/testthat/maxfratio-mpmath.csv", "w") as out:
+                out.write("df,k,x,lower,upper,density\n")
+                for r in rows:
+                    if isinstance(r, str):
+                        print(r)  # left out: the two quadratures disagree
+                    else:
+                        out.write(",".join(str(v) for v in r) + "\n")
