@@ -120,14 +120,20 @@ const GridNode* panelNodes(ChisqGrid& g, int level, int panel) {
 }
 
 // Panel width 2^-level at most 4 / sqrt(k): the integrands narrow as 1 / sqrt(k).
-// For small df, F(x s) turns from 0 to 1 within about 1 / |z| of the normal
-// score of s, which is far out for large x: there the panels are finer still.
+// For df = 1, F(x s) turns from 0 to 1 within about 1 / |z| of the normal
+// score of s, which is far out for larger x: the integrals over s take panels
+// half as wide (those over v, far out, do not need them).
 int levelFor(double k, int df) {
     int level = 0;
     while (level < kLevels - 1 && std::ldexp(1.0, -level) > 4 / std::sqrt(k)) ++level;
-    level += df <= 1 ? 2 : df <= 3 ? 1 : 0;
+    level += df <= 1 ? 1 : 0;
     return level < kLevels ? level : kLevels - 1;
 }
+
+// Far in the upper tail the integrands over v are no narrower than the
+// smallest variance's distribution, about 1 / sqrt(2 ln k) in z: panels of
+// width 1/2 at most.
+int tiltLevel(double k) { return levelFor(k < 256 ? k : 256, 2); }
 
 // ---- The integrands at one node ------------------------------------------
 struct Point {
@@ -209,8 +215,8 @@ struct Tilt {
     double grow;      // x^(1-theta): x s = v grow
 };
 
-// The tilt for x, or theta = 0 (the integrals over s) where the peak of
-// f(s) (1 - F(x s)) in ln s, found by golden sections, is in the grid's reach.
+// The tilt for x: theta from the peak of f(s) (1 - F(x s)) in ln s, found by
+// golden sections to about 1e-3 (the peak need only fall inside the body).
 Tilt tiltFor(const Point& e) {
     double a = std::log(static_cast<double>(e.df)) - e.logx - 60, b = std::log(static_cast<double>(e.df)) + 10;
     auto h = [&](double t) {
@@ -219,7 +225,7 @@ Tilt tiltFor(const Point& e) {
     };
     const double ratio = 0.6180339887498949;
     double c = b - ratio * (b - a), d = a + ratio * (b - a), hc = h(c), hd = h(d);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 25; ++i) {
         if (hc > hd) {
             b = d;
             d = c;
@@ -392,7 +398,16 @@ Point point(double x, double logx, int df, int k) {
 
 // The logs of the lower tail, the upper tail and the density for k >= 3 and
 // 1 < x < Inf.
+// Far in the upper tail (where the upper tail is taken over v) the lower
+// tail is 1 minus the upper, which has all its digits there; the integral
+// over s would need panels finer than the steep rise of F(x s) for small df.
+double logUpperTail(const Point& e, GridCache& cache);
+
 double logLowerTail(const Point& e, GridCache& cache) {
+    if (needsTilt(e)) {
+        double upper = logUpperTail(e, cache);
+        if (upper < -kLn2) return log1mexp(upper);
+    }
     double v;
     integrate<1>(gridFor(cache, e.df), levelFor(e.k, e.df),
                  [&](const GridNode& n, double* out) { out[0] = lowerIntegrand(e, n); }, &v);
@@ -403,7 +418,7 @@ double logUpperTail(const Point& e, GridCache& cache) {
     double v;
     if (needsTilt(e)) {
         Tilt tilt = tiltFor(e);
-        integrate<1>(gridFor(cache, e.df), levelFor(e.k, e.df), [&](const GridNode& n, double* out) {
+        integrate<1>(gridFor(cache, e.df), tiltLevel(e.k), [&](const GridNode& n, double* out) {
             out[0] = upperIntegrandTilted(e, tilt, n, nullptr);
         }, &v);
         return std::fmin(v + std::log(e.k) - e.halfDf * tilt.logShift, 0);
@@ -418,7 +433,7 @@ double logDensity(const Point& e, GridCache& cache) {
     double v;
     if (needsTilt(e)) {
         Tilt tilt = tiltFor(e);
-        integrate<1>(gridFor(cache, e.df), levelFor(e.k, e.df), [&](const GridNode& n, double* out) {
+        integrate<1>(gridFor(cache, e.df), tiltLevel(e.k), [&](const GridNode& n, double* out) {
             double logD;
             upperIntegrandTilted(e, tilt, n, &logD);
             out[0] = densityIntegrandTilted(e, tilt, n, logD);
@@ -437,7 +452,7 @@ void logTailAndDensity(const Point& e, bool upper, int level, GridCache& cache, 
     double v[2];
     if (upper && needsTilt(e)) {
         Tilt tilt = tiltFor(e);
-        integrate<2>(gridFor(cache, e.df), level, [&](const GridNode& n, double* out) {
+        integrate<2>(gridFor(cache, e.df), level < tiltLevel(e.k) ? level : tiltLevel(e.k), [&](const GridNode& n, double* out) {
             double logD = R_NegInf;
             out[0] = upperIntegrandTilted(e, tilt, n, &logD);
             out[1] = densityIntegrandTilted(e, tilt, n, logD);
@@ -600,11 +615,11 @@ double quantile(double p, int df, int k, GridCache& cache) {
 
 // ---- The summary -----------------------------------------------------------
 // The mean and central moments over [lo, hi], by the 16-point rule on ln x in
-// panels of width at most 1 (the density is smooth on ln x, and the rule
-// exact for polynomials of degree 31); one density per node serves all four.
+// at least 4 panels of width at most 2 (the density is smooth on ln x, and the
+// rule exact for polynomials of degree 31); one density per node serves all four.
 void moments(int df, int k, double lo, double hi, GridCache& cache, double* out) {
     double a = std::log(lo), b = std::log(hi);
-    int panels = static_cast<int>(std::ceil(b - a));
+    int panels = static_cast<int>(std::ceil((b - a) / 2));
     if (panels < 4) panels = 4;
     double h = (b - a) / panels;
     int count = panels * kNodes;
@@ -716,9 +731,9 @@ double quantileKernel(double p, double dfValue, double kValue, bool lower, bool 
 }
 
 // The summary of the R function: the same moments over the central 98 % for
-// any df and k, the mode refined by golden sections around the best of 32
-// points on ln x (the density is unimodal; k = 2: the folded F density falls
-// from 1); k = 1 is the point 1.
+// any df and k, the mode refined around the best of 16 points on ln x (the
+// density is unimodal; k = 2: the folded F density falls from 1); k = 1 is
+// the point 1.
 void summaryKernel(double dfValue, double kValue, GridCache& cache, double* out) {
     if (!validParameters(dfValue, kValue)) {
         for (int j = 0; j < 6; ++j) out[j] = R_NaN;
@@ -739,18 +754,20 @@ void summaryKernel(double dfValue, double kValue, GridCache& cache, double* out)
         return;
     }
     auto f = [&](double y) { return logDensity(point(std::exp(y), y, df, k), cache); };
-    double a = std::log(lo), b = std::log(hi), step = (b - a) / 31, at = a, best = R_NegInf;
-    for (int i = 0; i < 32; ++i) {
+    double a = std::log(lo), b = std::log(hi), step = (b - a) / 15, at = a, best = R_NegInf;
+    for (int i = 0; i < 16; ++i) {
         double y = a + i * step, v = f(y);
         if (v > best) {
             best = v;
             at = y;
         }
     }
+    // Ten golden sections, then the vertex of the parabola through three
+    // points about the best, twice, the second time 1e-4 of the grid apart.
     double left = std::fmax(at - step, a / 2), right = at + step, ratio = 0.6180339887498949;
     double c = right - ratio * (right - left), d = left + ratio * (right - left);
     double fc = f(c), fd = f(d);
-    for (int i = 0; i < 60 && right - left > 1e-12 * (1 + std::fabs(at)); ++i) {
+    for (int i = 0; i < 10; ++i) {
         if (fc > fd) {
             right = d;
             d = c;
@@ -765,7 +782,18 @@ void summaryKernel(double dfValue, double kValue, GridCache& cache, double* out)
             fd = f(d);
         }
     }
-    out[2] = std::exp((left + right) / 2);
+    double y = fc > fd ? c : d, fy = fc > fd ? fc : fd;
+    double widths[2] = {(right - left) / 2, 1e-4 * step};
+    for (double h : widths) {
+        double fm = y - h > 0 ? f(y - h) : R_NegInf, fp = f(y + h);
+        double curvature = fp - 2 * fy + fm;
+        if (!(curvature < 0)) break;
+        double shift = h * (fm - fp) / (2 * curvature);
+        if (!(std::fabs(shift) <= h)) break;
+        y += shift;
+        fy = f(y);
+    }
+    out[2] = std::exp(y);
 }
 
 }  // namespace
