@@ -398,13 +398,13 @@ Point point(double x, double logx, int df, int k) {
 
 // The logs of the lower tail, the upper tail and the density for k >= 3 and
 // 1 < x < Inf.
-// Far in the upper tail (where the upper tail is taken over v) the lower
-// tail is 1 minus the upper, which has all its digits there; the integral
-// over s would need panels finer than the steep rise of F(x s) for small df.
+// For df <= 3, far in the upper tail (where the upper tail is taken over v)
+// the lower tail is 1 minus the upper, which has all its digits there: the
+// integral over s would need panels finer than the steep rise of F(x s).
 double logUpperTail(const Point& e, GridCache& cache);
 
 double logLowerTail(const Point& e, GridCache& cache) {
-    if (needsTilt(e)) {
+    if (e.df <= 3 && needsTilt(e)) {
         double upper = logUpperTail(e, cache);
         if (upper < -kLn2) return log1mexp(upper);
     }
