@@ -37,21 +37,27 @@ smaxFratio(df, k)
   on \code{df} degrees of freedom, the lower tail is
   \deqn{P[X \le x] = k \int_0^\infty f(y) (F(xy) - F(y))^{k-1} dy,}{P[X <= x] = k int f(y) (F(xy) - F(y))^(k-1) dy,}
   the smallest variance lying at \eqn{y} and all the others between
-  \eqn{y} and \eqn{xy}. It and the density are computed by Romberg
-  integration over \eqn{\ln y}{ln y}, between the chi-square quantiles at
-  \eqn{10^{-10}} and \eqn{1 - 10^{-10}}, to a relative tolerance of
-  \eqn{10^{-4}}. For \code{k = 2} they are those of the F distribution:
-  \eqn{P[X \le x] = 2 P[F_{df,df} \le x] - 1}{P[X <= x] = 2 P[F(df, df) <= x] - 1}.
-  The upper tail is one minus the lower tail. The statistic is at least 1:
-  below 1 the lower tail and the density are 0.
+  \eqn{y} and \eqn{xy}. The lower tail, the upper tail and the density are
+  each an integral of this kind of their own (the upper tail is not one
+  minus the lower), summed in log space by Gauss-Legendre quadrature over
+  the normal score of \eqn{F(y)}{F(y)} (far in the upper tail, for the
+  upper tail and the density, over that of a point between \eqn{y} and
+  \eqn{xy}), to about \eqn{10^{-12}}{1e-12} relative for \code{k} up to
+  1000, far tails and logarithms included. The chi-square values of the quadrature depend
+  on \code{df} alone and are computed once per call for each \code{df}.
+  For \code{k = 2} the distribution is the F distribution folded at 1:
+  \eqn{P[X \le x] = 2 P[F_{df,df} \le x] - 1}{P[X <= x] = 2 P[F(df, df) <= x] - 1},
+  computed from the equivalent beta forms. The statistic is at least 1:
+  below 1 the lower tail and the density are 0. For \code{k = 1} it is
+  the point 1 (lower tail 1 from 1 on, an infinite density at 1, as
+  \code{dnorm} gives for \code{sd = 0}).
 
-  The quantile starts from a Johnson curve fitted to the distribution for
-  nearby \code{df} and \code{k} and is refined by Newton steps, finished by
-  a bracketed search where they do not converge. It is returned for
-  \code{df <= 160} and \code{k <= 24} (any \code{df} for \code{k = 2}),
-  otherwise \code{NA}; it is never below 1.000001 (except for \code{k = 2},
-  where it is the F quantile), is 1.000001 at \code{p = 0} and \code{Inf}
-  at \code{p = 1}.
+  The quantile solves the tail as given (lower or upper, plain or log) by
+  Newton steps on \eqn{\ln x}{ln x} or \eqn{\ln(x - 1)}{ln(x - 1)} within a
+  bracket of the root, from a Johnson curve fitted to the distribution for
+  nearby \code{df} and \code{k} (\code{df <= 160}, \code{k <= 24}) or from
+  a normal approximation, for any \code{df} and \code{k}. It is 1 at
+  \code{p = 0} and \code{Inf} at \code{p = 1}.
 
   Each random variate is the largest over the smallest of \code{k}
   chi-square deviates on \code{df} degrees of freedom, drawn from R's
@@ -59,18 +65,18 @@ smaxFratio(df, k)
 
   The summary integrates the density between the 1\% and 99\% quantiles
   (not rescaled by the mass of that interval) for the mean and the second
-  to fourth central moments; the mode is the highest of 128 equally spaced
-  densities over that interval and the median the 0.5 quantile. Where the
-  quantiles are not available every value is \code{NA}. For \code{df = 1}
-  the interval is long beside the peak of the density, each integral takes
-  all of its Romberg levels, and one summary takes about half a minute.
+  to fourth central moments, by Gauss-Legendre quadrature on
+  \eqn{\ln x}{ln x}; the median is the 0.5 quantile and the mode the
+  density's maximum (1 for \code{k = 2}). It takes a few tens of
+  milliseconds for any \code{df}.
 }
 \value{
   \code{dmaxFratio} gives the density, \code{pmaxFratio} the distribution
   function, \code{qmaxFratio} the quantile function and \code{rmaxFratio}
-  random deviates. Arguments are recycled to the length of the longest;
-  invalid parameters give \code{NA}, and \code{df} or \code{k} that are not
-  whole numbers give \code{NA} with a warning.
+  random deviates. Arguments are recycled to the length of the longest, and
+  the result has the names and dimensions of the longest argument. Invalid
+  parameters (\code{df} or \code{k} below 1 or not whole) and probabilities
+  outside [0, 1] give \code{NaN} with a warning; \code{NA} stays \code{NA}.
 
   \code{smaxFratio} returns a data frame with columns \code{df}, \code{k},
   \code{mean}, \code{median}, \code{mode}, \code{variance}, \code{third},

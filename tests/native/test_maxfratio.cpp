@@ -110,3 +110,26 @@ TEST(MaxFratio, OneVarianceGivesOne) {
     rmaxFratio(out, 4, 5, 1, scratch);
     for (double v : out) EXPECT_EQ(v, 1.0);
 }
+
+// Against tools/mpmath-maxfratio.py's values at df 4, k 3: the point whose
+// upper tail is 0.1, and the density there.
+TEST(MaxFratio, ScalarTailsDensityAndQuantileForKThree) {
+    const double x = 10.377057087101385;
+    EXPECT_NEAR(pmaxfratio(x, 4, 3) / 0.9000000000000000268315 - 1, 0, 1e-13);
+    EXPECT_NEAR(qmaxfratio(x, 4, 3) / 0.09999999999999997316854 - 1, 0, 1e-12);
+    EXPECT_NEAR(fmaxfratio(x, 4, 3) / 0.01621244276651019415073 - 1, 0, 1e-12);
+    EXPECT_NEAR(xmaxfratio(0.9, 4, 3) / x - 1, 0, 1e-12);
+    // The upper tail is its own integral: far out it is not 1 - lower.
+    EXPECT_GT(qmaxfratio(1e12, 4, 3), 0);
+    EXPECT_LT(qmaxfratio(1e12, 4, 3), 1e-10);
+}
+
+// Each call takes its grid from R's transient memory and gives it back.
+TEST(MaxFratio, ScalarFunctionsReleaseTheirGrids) {
+    const void* before = vmaxget();
+    for (int i = 0; i < 50; ++i) {
+        pmaxfratio(2 + i, 3 + i, 5);
+        fmaxfratio(2 + i, 3 + i, 5);
+    }
+    EXPECT_EQ(vmaxget(), before);
+}
