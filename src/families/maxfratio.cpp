@@ -961,22 +961,17 @@ SEXP velm_qmaxFratio(SEXP p, SEXP df, SEXP k, SEXP lowerTail, SEXP logP) {
 
 // One scratch array of k doubles for the sets' draws, as long as the largest
 // valid k of the call.
+// The variates keep running extremes: no scratch sized by k.
 SEXP velm_rmaxFratio(SEXP n, SEXP df, SEXP k) {
-    double* scratch = nullptr;
-    int size = 0;
     return velmora::drawCall(n, {df, k}, {"df", "k"}, 1u | 1u << 1,
-                             [&](double* buffer, int b, const double* v, bool valid) {
+                             [](double* buffer, int b, const double* v, bool valid) {
                                  if (!valid) return;
                                  if (!(v[0] >= 1 && v[1] >= 1)) {
                                      for (int i = 0; i < b; ++i) buffer[i] = R_NaN;
                                      return;
                                  }
-                                 int kv = static_cast<int>(v[1]);
-                                 if (kv > size) {
-                                     scratch = reinterpret_cast<double*>(R_alloc(kv, sizeof(double)));
-                                     size = kv;
-                                 }
-                                 rmaxFratio(buffer, b, static_cast<int>(v[0]), kv, scratch);
+                                 rmaxFratio(buffer, b, static_cast<int>(v[0]),
+                                            static_cast<int>(v[1]), nullptr);
                              });
 }
 
