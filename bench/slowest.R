@@ -41,9 +41,11 @@ add("qSpearman", cbind(p = 0.99, sp))
 add("sSpearman", sp)
 
 ke <- grid(N = c(2, 12, 13, 500, 1000, 1001, 1e6, 2147483647))
-for (f in c("pKendall", "dKendall")) add(f, cbind(x = 0.1, ke))
+add("pKendall", cbind(q = 0.1, ke))
+add("dKendall", cbind(x = 0.1, ke))
 add("qKendall", cbind(p = 0.99, ke))
 add("sKendall", ke)
+add("pKendall", data.frame(q = 0.1, N = c(1500, 2000), exact = TRUE))
 
 mf <- grid(df = c(1, 2, 10, 160, 161, 1e5), k = c(2, 3, 24, 25, 1000))
 for (f in c("pmaxFratio", "dmaxFratio")) add(f, cbind(x = 3, mf))
