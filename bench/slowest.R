@@ -45,7 +45,7 @@ add("pKendall", cbind(q = 0.1, ke))
 add("dKendall", cbind(x = 0.1, ke))
 add("qKendall", cbind(p = 0.99, ke))
 add("sKendall", ke)
-add("pKendall", data.frame(q = 0.1, N = c(1500, 2000), exact = TRUE))
+add("pKendall", data.frame(q = 0.1, N = c(999, 1000), exact = TRUE))
 
 mf <- grid(df = c(1, 2, 10, 160, 161, 1e5), k = c(2, 3, 24, 25, 1000))
 for (f in c("pmaxFratio", "dmaxFratio")) add(f, cbind(x = 3, mf))
@@ -73,17 +73,23 @@ add("sghyper", gh)
 add("rghyper", cbind(n = 100, gh))
 
 for (f in c("rinvGauss")) add(f, cbind(n = 100, ig))
-add("rPearson", cbind(n = 10, pe[pe$N <= 1e7, ]))
+# A correlation variate of N pairs draws 2 N normals (the stream fixes them),
+# so its time is linear in N: 1e6 pairs take about 0.1 s.
+add("rPearson", cbind(n = 1, pe[pe$N <= 1e6, ]))
 add("rKruskalWallis", cbind(n = 100, kw))
 add("rFriedman", cbind(n = 100, fr))
 add("rKendall", cbind(n = 100, ke))
 add("rmaxFratio", cbind(n = 10, mf[mf$df <= 1e4, ]))
 
 results <- data.frame(fun = character(), seconds = numeric(), case = character())
+errors <- list()
 for (cs in cases) {
   args <- lapply(cs$args, function(a) if (is.list(a) && !is.data.frame(a)) a[[1]] else a)
+  # The value argument goes first, by position (x, q or p by function).
+  if (names(args)[1] %in% c("x", "q", "p")) names(args)[1] <- ""
   t <- system.time(res <- tryCatch(suppressWarnings(do.call(cs$fun, args)),
-                                   error = function(e) conditionMessage(e)))[["elapsed"]]
+                                   error = function(e) structure(conditionMessage(e), class = "failed")))[["elapsed"]]
+  if (inherits(res, "failed")) errors[[length(errors) + 1L]] <- paste(cs$fun, res)
   label <- paste(names(args), vapply(args, function(a) paste(format(unlist(a)), collapse = "/"), ""),
                  sep = "=", collapse = ", ")
   results[nrow(results) + 1L, ] <- list(cs$fun, t, label)
@@ -91,5 +97,6 @@ for (cs in cases) {
 worst <- do.call(rbind, lapply(split(results, results$fun), function(r) r[which.max(r$seconds), ]))
 worst <- worst[order(-worst$seconds), ]
 cat(sprintf("%-16s %8.3f s  %s\n", worst$fun, worst$seconds, worst$case), sep = "")
+if (length(errors)) cat("\ncalls that stopped with an error:\n", paste0("  ", unique(unlist(errors)), "\n"), sep = "")
 cat(sprintf("\nslowest call: %.3f s (%s); calls over 1 s: %d of %d\n", max(results$seconds),
             results$fun[which.max(results$seconds)], sum(results$seconds > 1), nrow(results)))

@@ -29,7 +29,7 @@ sKendall(N)
     \eqn{P[T \le q]}{P[T <= q]}, otherwise \eqn{P[T > q]}.}
   \item{exact}{\code{NULL} (the default) for the exact distribution up to
     1000 items and the Edgeworth series beyond; \code{TRUE} for the exact
-    distribution (up to 2000 items), \code{FALSE} for the series.}
+    distribution (up to 1000 items, whose table builds in about half a second), \code{FALSE} for the series.}
 }
 \details{
   With \eqn{d = N(N-1)/2} pairs, tau takes the values \eqn{2C/d - 1} for a

@@ -327,6 +327,9 @@ double quantileKernel(double p, double mu, double lambda, bool lower, bool logp)
     if (logTarget == -INFINITY) return lower ? 0 : R_PosInf;
     if (logTarget == 0) return lower ? R_PosInf : 0;
     if (std::isinf(mu)) return levyQuantile(p, lambda, lower, logp);
+    // Above one half the other tail is the smaller one and holds the digits:
+    // a tail within rounding of 1 (ln T near 0) has no slope left to solve on.
+    if (logTarget > -M_LN2) return tailQuantile(std::log(-std::expm1(logTarget)), mu, lambda, !lower);
     return tailQuantile(logTarget, mu, lambda, lower);
 }
 

@@ -282,3 +282,19 @@ test_that("the frame's conventions: flags as base R reads them, attributes, zero
   expect_identical(dinvGauss(1, 1, numeric(0)), numeric(0))
   expect_error(pinvGauss(1, 1, dispersion = "a"), "'dispersion'")
 })
+
+test_that("targets within rounding of 1 are solved on the other tail", {
+  # A tail of 1 - 1e-300 (or 1 - 1e-12) leaves no slope to solve on; the
+  # quantile is that of the complementary tail, 1e-300 (1e-12).
+  for (pars in list(c(1, 1e-10), c(1e10, 1e-10), c(1e10, 1), c(1, 1), c(1e-10, 1e-10),
+                    c(1e10, 1e10))) {
+    mu <- pars[1]; l <- pars[2]
+    x <- qinvGauss(-1e-300, mu, l, log.p = TRUE)
+    expect_equal(pinvGauss(x, mu, l, lower.tail = FALSE, log.p = TRUE), log(1e-300),
+                 tolerance = 1e-12, info = paste(pars))
+    y <- qinvGauss(-1e-300, mu, l, lower.tail = FALSE, log.p = TRUE)
+    expect_equal(pinvGauss(y, mu, l, log.p = TRUE), log(1e-300), tolerance = 1e-12)
+    z <- qinvGauss(1 - 1e-12, mu, l, lower.tail = FALSE)
+    expect_equal(pinvGauss(z, mu, l), 1 - (1 - 1e-12), tolerance = 1e-12)
+  }
+})

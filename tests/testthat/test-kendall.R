@@ -138,7 +138,7 @@ test_that("far tails keep their digits where the probabilities underflow", {
     expect_identical(pKendall(-1, n, lower.tail = FALSE), 1 - dKendall(-1, n))
   }
   expect_equal(pKendall(-1, 40, log.p = TRUE), -lfactorial(40))
-  expect_equal(pKendall(-1, 2000, log.p = TRUE, exact = TRUE), -lfactorial(2000), tolerance = 1e-14)
+  expect_equal(pKendall(-1, 1000, log.p = TRUE, exact = TRUE), -lfactorial(1000), tolerance = 1e-14)
   expect_equal(pKendall(-1, 150), 1 / factorial(150), tolerance = 1e-14)
   # Upper-tail and log quantiles solve for the target as given.
   expect_identical(qKendall(exp(-lfactorial(40)) * 1.5, 40, lower.tail = FALSE), 1 - 2 / 780)
@@ -302,8 +302,10 @@ test_that("the series: on request and beyond the bound, clamped to [0, 1]", {
   n <- 1200; d <- n * (n - 1) / 2
   tau <- 2 * round(d * c(0.3, 0.45, 0.5, 0.6)) / d - 1
   expect_identical(pKendall(tau, n), pKendall(tau, n, exact = FALSE))
-  expect_equal(pKendall(tau, n), pKendall(tau, n, exact = TRUE), tolerance = 1e-7)
-  expect_equal(dKendall(tau, n), dKendall(tau, n, exact = TRUE), tolerance = 1e-5)
+  n <- 1000; d <- n * (n - 1) / 2
+  tau <- 2 * round(d * c(0.3, 0.45, 0.5, 0.6)) / d - 1
+  expect_equal(pKendall(tau, n, exact = FALSE), pKendall(tau, n), tolerance = 1e-7)
+  expect_equal(dKendall(tau, n, exact = FALSE), dKendall(tau, n), tolerance = 1e-5)
 })
 
 test_that("large numbers of items give sound values quickly", {
@@ -359,7 +361,7 @@ test_that("conventions: flags, attributes, lengths, NA, NaN, support, errors", {
   expect_error(pKendall("a", 5), "'q'")
   expect_error(dKendall(0, "5"), "'N'")
   expect_error(qKendall(list(), 5), "'p'")
-  expect_error(pKendall(0, 2001, exact = TRUE), "N up to 2000")
+  expect_error(pKendall(0, 1001, exact = TRUE), "N up to 1000")
   e <- tryCatch(pKendall(0, 2001, exact = TRUE), error = identity)
   expect_identical(deparse(conditionCall(e)[[1]]), "pKendall")
   # The library's own answers for invalid arguments are NA.

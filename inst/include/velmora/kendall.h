@@ -42,9 +42,10 @@ struct KendallCache {
 };
 extern KendallCache* KendallCacheGlobal;
 
-// Exact by default up to this n; exact = TRUE up to kendallExactLimit.
+// Exact by default up to this n, and no further with exact = TRUE: beyond, a
+// table takes more than a second to build (the work grows as n^3).
 const int kendallExactBound = 1000;
-const int kendallExactLimit = 2000;
+const int kendallExactLimit = 1000;
 
 // The table of n items (2 <= n <= kendallExactLimit), from the cache or
 // built into it; `last` is returned as it is when it holds n. A failed
