@@ -76,10 +76,12 @@ for (f in c("rinvGauss")) add(f, cbind(n = 100, ig))
 # A correlation variate of N pairs draws 2 N normals (the stream fixes them),
 # so its time is linear in N: 1e6 pairs take about 0.1 s.
 add("rPearson", cbind(n = 1, pe[pe$N <= 1e6, ]))
+add("rPearson", data.frame(n = 1, N = 1e6, rho = 0.5))
 add("rKruskalWallis", cbind(n = 100, kw))
 add("rFriedman", cbind(n = 100, fr))
 add("rKendall", cbind(n = 100, ke))
 add("rmaxFratio", cbind(n = 10, mf[mf$df <= 1e4, ]))
+add("rmaxFratio", data.frame(n = 1, df = 8, k = 1e6))
 
 results <- data.frame(fun = character(), seconds = numeric(), case = character())
 errors <- list()
