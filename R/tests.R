@@ -115,31 +115,45 @@ FriedmanTest.formula <- function(formula, data, subset, na.action, ...) {
 # ---------------------------------------------------------------------------
 # Kruskal-Wallis
 
-KruskalWallisTest <- function(x, ...) UseMethod("KruskalWallisTest")
-
-KruskalWallisTest.default <- function(x, g, normalScores = FALSE, simulate.p.value = FALSE,
-                                      B = 10000, ...) {
+# Observations and their groups, as kruskal.test takes them: a list of
+# samples, or a vector with its grouping; finite values only, at least two
+# groups. Errors are raised under `call`, the test function's own call.
+.grouped <- function(x, g, xname, gname, call, warn = FALSE) {
+  fail <- function(message) stop(simpleError(message, call))
   if (is.list(x)) {
-    if (length(x) < 2L) stop("'x' must be a list with at least 2 elements")
-    if (!missing(g)) warning("'x' is a list, so ignoring argument 'g'", call. = FALSE)
-    DNAME <- deparse1(substitute(x))
-    if (!all(vapply(x, is.numeric, NA)))
+    if (length(x) < 2L) fail("'x' must be a list with at least 2 elements")
+    DNAME <- xname
+    if (warn && !all(vapply(x, is.numeric, NA)))
       warning("some elements of 'x' are not numeric and will be coerced to numeric",
               call. = FALSE)
     g <- factor(rep.int(seq_along(x), lengths(x)))
     x <- unlist(lapply(x, as.numeric), use.names = FALSE)
   } else {
-    if (length(x) != length(g)) stop("'x' and 'g' must have the same length")
-    DNAME <- paste(deparse1(substitute(x)), "and", deparse1(substitute(g)))
-    if (!is.numeric(x)) stop("'x' must be numeric")
+    if (length(x) != length(g)) fail("'x' and 'g' must have the same length")
+    DNAME <- paste(xname, "and", gname)
+    if (!is.numeric(x)) fail("'x' must be numeric")
     g <- factor(g)
   }
   ok <- is.finite(x) & !is.na(g)
   x <- x[ok]
   g <- factor(g[ok])
+  if (nlevels(g) < 2L) fail("all observations are in the same group")
+  list(x = x, g = g, DNAME = DNAME)
+}
+
+KruskalWallisTest <- function(x, ...) UseMethod("KruskalWallisTest")
+
+KruskalWallisTest.default <- function(x, g, normalScores = FALSE, simulate.p.value = FALSE,
+                                      B = 10000, ...) {
+  if (is.list(x) && length(x) >= 2L && !missing(g))
+    warning("'x' is a list, so ignoring argument 'g'", call. = FALSE)
+  grouped <- .grouped(x, if (!missing(g)) g, deparse1(substitute(x)),
+                      if (!missing(g)) deparse1(substitute(g)), sys.call(), warn = TRUE)
+  x <- grouped$x
+  g <- grouped$g
   k <- nlevels(g)
   N <- length(x)
-  if (k < 2L) stop("all observations are in the same group")
+  DNAME <- grouped$DNAME
   if (N < 3L) stop("not enough observations")
   if (!(is.logical(normalScores) && length(normalScores) == 1L && !is.na(normalScores)))
     stop("'normalScores' must be TRUE or FALSE")
@@ -411,22 +425,12 @@ PearsonTest.formula <- function(formula, data, subset, na.action, ...)
 HartleyTest <- function(x, ...) UseMethod("HartleyTest")
 
 HartleyTest.default <- function(x, g, ...) {
-  if (is.list(x)) {
-    if (length(x) < 2L) stop("'x' must be a list with at least 2 elements")
-    DNAME <- deparse1(substitute(x))
-    g <- factor(rep.int(seq_along(x), lengths(x)))
-    x <- unlist(lapply(x, as.numeric), use.names = FALSE)
-  } else {
-    if (length(x) != length(g)) stop("'x' and 'g' must have the same length")
-    DNAME <- paste(deparse1(substitute(x)), "and", deparse1(substitute(g)))
-    if (!is.numeric(x)) stop("'x' must be numeric")
-    g <- factor(g)
-  }
-  ok <- is.finite(x) & !is.na(g)
-  x <- x[ok]
-  g <- factor(g[ok])
+  grouped <- .grouped(x, if (!missing(g)) g, deparse1(substitute(x)),
+                      if (!missing(g)) deparse1(substitute(g)), sys.call())
+  x <- grouped$x
+  g <- grouped$g
   k <- nlevels(g)
-  if (k < 2L) stop("all observations are in the same group")
+  DNAME <- grouped$DNAME
   sizes <- tabulate(g, k)
   if (any(sizes < 2L)) stop("every group needs at least 2 observations")
   v <- tapply(x, g, stats::var)
