@@ -870,47 +870,11 @@ struct ClassicLaw {
 
     double sd() const { return N > 1 ? std::sqrt(mean * q * B / (N - 1)) : 0; }
 
-    // ln P[X <= x] and ln P[X > x] for a whole x in [lo, hi]: the tail on the
-    // side of x away from the mean is summed, the other is its complement.
-    void logTails(double x, double* lower, double* upper) const {
-        if (x >= hi) {
-            *lower = 0;
-            *upper = -kInf;
-            return;
-        }
-        double t = 1, s = 1;
-        long steps = 0;
-        if (x < mean) {
-            for (double i = x; i > lo; --i) {
-                t *= i * (B - K + i) / ((A - i + 1) * (K - i + 1));
-                s += t;
-                if (t < s * 1e-17) break;
-                if (++steps % kCheckEvery == 0) R_CheckUserInterrupt();
-            }
-            *lower = logDensity(x) + std::log(s);
-            *upper = log1mexp(*lower);
-        } else {
-            for (double i = x + 1; i < hi; ++i) {
-                t *= (A - i) * (K - i) / ((i + 1) * (B - K + i + 1));
-                s += t;
-                if (t < s * 1e-17) break;
-                if (++steps % kCheckEvery == 0) R_CheckUserInterrupt();
-            }
-            *upper = logDensity(x + 1) + std::log(s);
-            *lower = log1mexp(*upper);
-        }
-    }
-
-    bool reaches(double x, Target g) const {
-        double l, u;
-        logTails(x, &l, &u);
-        return g.lower ? l >= g.value - 4 * kEpsilon : u <= g.value + 4 * kEpsilon;
-    }
-
-    // One tail at a whole x in [lo, hi), as the distribution function gives
-    // it: the same sums as logTails, without the logarithms it does not need.
-    double tail(double x, bool lower, bool logp) const {
-        bool below = x < mean;
+    // The tail on one side of a whole x in [lo, hi), relative to its first
+    // term: below, the sum over i <= x of P(i) / P(x); above, the sum over
+    // i > x of P(i) / P(x + 1). A ratio series, ended where its terms no
+    // longer count.
+    double sideSum(double x, bool below) const {
         double t = 1, s = 1;
         long steps = 0;
         if (below) {
@@ -928,6 +892,37 @@ struct ClassicLaw {
                 if (++steps % kCheckEvery == 0) R_CheckUserInterrupt();
             }
         }
+        return s;
+    }
+
+    // ln P[X <= x] and ln P[X > x] for a whole x in [lo, hi]: the tail on the
+    // side of x away from the mean is summed, the other is its complement.
+    void logTails(double x, double* lower, double* upper) const {
+        if (x >= hi) {
+            *lower = 0;
+            *upper = -kInf;
+            return;
+        }
+        if (x < mean) {
+            *lower = logDensity(x) + std::log(sideSum(x, true));
+            *upper = log1mexp(*lower);
+        } else {
+            *upper = logDensity(x + 1) + std::log(sideSum(x, false));
+            *lower = log1mexp(*upper);
+        }
+    }
+
+    bool reaches(double x, Target g) const {
+        double l, u;
+        logTails(x, &l, &u);
+        return g.lower ? l >= g.value - 4 * kEpsilon : u <= g.value + 4 * kEpsilon;
+    }
+
+    // One tail at a whole x in [lo, hi), as the distribution function gives
+    // it: the same sums as logTails, without the logarithms it does not need.
+    double tail(double x, bool lower, bool logp) const {
+        bool below = x < mean;
+        double s = sideSum(x, below);
         double ld = logDensity(below ? x : x + 1);
         bool direct = below == lower;
         if (logp || ld < -700) {
