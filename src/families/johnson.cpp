@@ -730,7 +730,7 @@ struct CurveCache {
     Curve curve;
     bool filled;
 
-    CurveCache() : filled(false) {}
+    CurveCache() : key{0, 0, 0, 0, 0}, curve(), filled(false) {}
 
     const Curve& of(const double* v) {
         if (filled && v[0] == key[0] && v[1] == key[1] && v[2] == key[2] && v[3] == key[3] &&
