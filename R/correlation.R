@@ -14,8 +14,5 @@ rPearson <- function(n, N, rho = 0)
   .Call(C_rPearson, n, N, rho)
 
 sPearson <- function(N, rho = 0) {
-  v <- .Call(C_sPearson, N, rho)
-  n <- length(v$mean)
-  .velm_summary_frame(data.frame(N = rep_len(N, n), rho = rep_len(as.double(rho), n)),
-                      v$mean, v$median, v$mode, v$variance, v$third, v$fourth)
+  .velm_summary_table(list(N = N, rho = as.double(rho)), .Call(C_sPearson, N, rho))
 }

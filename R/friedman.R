@@ -15,10 +15,7 @@ rFriedman <- function(n, r, N)
   .Call(C_rFriedman, n, r, N)
 
 sFriedman <- function(r, N) {
-  v <- .Call(C_sFriedman, r, N)
-  len <- length(v$mean)
-  .velm_summary_frame(data.frame(r = rep_len(as.double(r), len), N = rep_len(as.double(N), len)),
-                      v$mean, v$median, v$mode, v$variance, v$third, v$fourth)
+  .velm_summary_table(list(r = as.double(r), N = as.double(N)), .Call(C_sFriedman, r, N))
 }
 
 dSpearman <- function(x, r, log = FALSE)
@@ -36,8 +33,5 @@ rSpearman <- function(n, r)
 # The library gives the exact moments of rho: mean 0, median 0, variance
 # 1 / (r - 1), third 0 and the fourth moment.
 sSpearman <- function(r) {
-  v <- .Call(C_sSpearman, r)
-  len <- length(v$mean)
-  .velm_summary_frame(data.frame(r = rep_len(as.double(r), len)), v$mean, v$median, v$mode,
-                      v$variance, v$third, v$fourth)
+  .velm_summary_table(list(r = as.double(r)), .Call(C_sSpearman, r))
 }

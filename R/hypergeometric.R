@@ -15,11 +15,8 @@ rghyper <- function(n, a, k, N)
   .Call(C_rghyper, n, a, k, N)
 
 sghyper <- function(a, k, N) {
-  s <- .Call(C_sghyper, a, k, N)
-  n <- length(s$mean)
-  .velm_summary_frame(list(a = rep_len(as.double(a), n), k = rep_len(as.double(k), n),
-                           N = rep_len(as.double(N), n)),
-                      s$mean, s$median, s$mode, s$variance, s$third, s$fourth)
+  .velm_summary_table(list(a = as.double(a), k = as.double(k), N = as.double(N)),
+                      .Call(C_sghyper, a, k, N))
 }
 
 tghyper <- function(a, k, N) .Call(C_tghyper, a, k, N)

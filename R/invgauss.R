@@ -26,8 +26,5 @@ rinvGauss <- function(n, mean, shape, dispersion)
 
 sinvGauss <- function(mean, shape, dispersion) {
   shape <- .invgauss_shape(shape, dispersion)
-  v <- .Call(C_sinvGauss, mean, shape)
-  n <- length(v$mean)
-  .velm_summary_frame(data.frame(shape = rep_len(as.double(shape), n)), v$mean, v$median, v$mode,
-                      v$variance, v$third, v$fourth)
+  .velm_summary_table(list(shape = as.double(shape)), .Call(C_sinvGauss, mean, shape))
 }

@@ -45,14 +45,10 @@ rJohnson <- function(n, parms) {
 
 sJohnson <- function(parms) {
   p <- .johnson_parms(parms)
-  v <- .Call(C_sJohnson, p$gamma, p$delta, p$xi, p$lambda, p$type)
-  len <- length(v$mean)
-  params <- data.frame(gamma = rep_len(as.double(p$gamma), len),
-                       delta = rep_len(as.double(p$delta), len),
-                       xi = rep_len(as.double(p$xi), len),
-                       lambda = rep_len(as.double(p$lambda), len),
-                       type = rep_len(.johnson_types[p$type], len), stringsAsFactors = FALSE)
-  .velm_summary_frame(params, v$mean, v$median, v$mode, v$variance, v$third, v$fourth)
+  .velm_summary_table(list(gamma = as.double(p$gamma), delta = as.double(p$delta),
+                           xi = as.double(p$xi), lambda = as.double(p$lambda),
+                           type = .johnson_types[p$type]),
+                      .Call(C_sJohnson, p$gamma, p$delta, p$xi, p$lambda, p$type))
 }
 
 # The normal scores at which the five quantiles of a quantile fit are taken.

@@ -15,8 +15,5 @@ rKendall <- function(n, N)
   .Call(C_rKendall, n, N)
 
 sKendall <- function(N) {
-  s <- .Call(C_sKendall, N)
-  .velm_summary_frame(data.frame(N = if (length(s$mean)) rep_len(as.double(N), length(s$mean))
-                                     else double(0)),
-                      s$mean, s$median, s$mode, s$variance, s$third, s$fourth)
+  .velm_summary_table(list(N = as.double(N)), .Call(C_sKendall, N))
 }

@@ -95,7 +95,7 @@ FriedmanTest.formula <- function(formula, data, subset, na.action, ...) {
   rhs <- formula[[3L]]
   if (length(rhs) != 3L || rhs[[1L]] != as.name("|") ||
       length(rhs[[2L]]) != 1L || length(rhs[[3L]]) != 1L)
-    stop("incorrect specification for 'formula'")
+    stop("'formula' must have the form y ~ groups | blocks")
   rhs[[1L]] <- as.name("+")
   formula[[3L]] <- rhs
   m <- match.call(expand.dots = FALSE)
@@ -104,7 +104,7 @@ FriedmanTest.formula <- function(formula, data, subset, na.action, ...) {
   m$... <- NULL
   m$formula <- formula
   mf <- eval(m, parent.frame())
-  if (length(mf) != 3L) stop("incorrect specification for 'formula'")
+  if (length(mf) != 3L) stop("'formula' must have the form y ~ groups | blocks")
   DNAME <- paste(names(mf), collapse = " and ")
   names(mf) <- NULL
   y <- FriedmanTest.default(mf[[1L]], mf[[2L]], mf[[3L]], ...)

@@ -26,7 +26,7 @@ report <- function(what, seconds, peer = NULL, peerName = "") {
 }
 
 # The specified .C entry point of the same function, called directly on
-# vectors already typed and recycled (the library's spec'd numerics).
+# vectors already typed and recycled (the library's original numerics).
 dotC <- function(entry, x, r, N, rho) {
   k <- length(x)
   .C(entry, x, rep(as.integer(r), k), rep(as.integer(N), k), k, rep(as.integer(rho), k),

@@ -180,12 +180,15 @@ void sKruskal_Wallis(int c, int N, double U, int normalScores, double* mode, dou
 
 namespace {
 
-// The score sums of the last N seen, kept by one call's kernel: the exact
-// scores cost a few milliseconds for large N, and a call's elements mostly
-// share N.
+// What one call's kernel keeps between elements, which mostly share their
+// parameters: the score sums of the last N seen (the exact scores cost a few
+// milliseconds for large N, Blom's score sums as much beyond), and the shape
+// of the last parameter set.
 struct ScoreSums {
     int N = -1;
     double S2 = 0, S4 = 0;
+    double key[4] = {NAN, NAN, NAN, NAN};
+    KruskalShape shape = {0, 0, false};
 };
 
 double exactVariance(int c, int N, double U, bool normalScores, ScoreSums& sums) {
@@ -206,14 +209,23 @@ double exactVariance(int c, int N, double U, bool normalScores, ScoreSums& sums)
 }
 
 KruskalShape exactShape(double c, double N, double U, double normalScores, ScoreSums& sums) {
+    bool scores = normalScores != 0;
+    if (c == sums.key[0] && N == sums.key[1] && U == sums.key[2] && scores == (sums.key[3] != 0))
+        return sums.shape;
     KruskalShape s = {0, 0, false};
     int ci = static_cast<int>(c), Ni = static_cast<int>(N);
-    if (!validU(ci, Ni, U)) return s;
-    double V = exactVariance(ci, Ni, U, normalScores != 0, sums);
-    double m = ((c - 1) * (N - c) - V) / (V * (N - 1));
-    s.alpha = (c - 1) * m;
-    s.beta = (N - c) * m;
-    s.valid = s.alpha > 0 && s.beta > 0 && std::isfinite(s.alpha) && std::isfinite(s.beta);
+    if (validU(ci, Ni, U)) {
+        double V = exactVariance(ci, Ni, U, scores, sums);
+        double m = ((c - 1) * (N - c) - V) / (V * (N - 1));
+        s.alpha = (c - 1) * m;
+        s.beta = (N - c) * m;
+        s.valid = s.alpha > 0 && s.beta > 0 && std::isfinite(s.alpha) && std::isfinite(s.beta);
+    }
+    sums.key[0] = c;
+    sums.key[1] = N;
+    sums.key[2] = U;
+    sums.key[3] = scores;
+    sums.shape = s;
     return s;
 }
 

@@ -217,29 +217,42 @@ struct Tilt {
 
 // The tilt for x: theta from the peak of f(s) (1 - F(x s)) in ln s, found by
 // golden sections to about 1e-3 (the peak need only fall inside the body).
+// The better of the two inner points of a golden-section search for the
+// maximum of f on [*a, *b] after `iterations` narrowings, with its value;
+// *a and *b are left at the final bracket.
+struct Peak {
+    double x, value;
+};
+
+template <class F>
+Peak goldenMaximum(double* a, double* b, F f, int iterations) {
+    const double ratio = 0.6180339887498949;
+    double c = *b - ratio * (*b - *a), d = *a + ratio * (*b - *a), fc = f(c), fd = f(d);
+    for (int i = 0; i < iterations; ++i) {
+        if (fc > fd) {
+            *b = d;
+            d = c;
+            fd = fc;
+            c = *b - ratio * (*b - *a);
+            fc = f(c);
+        } else {
+            *a = c;
+            c = d;
+            fc = fd;
+            d = *a + ratio * (*b - *a);
+            fd = f(d);
+        }
+    }
+    return fc > fd ? Peak{c, fc} : Peak{d, fd};
+}
+
 Tilt tiltFor(const Point& e) {
     double a = std::log(static_cast<double>(e.df)) - e.logx - 60, b = std::log(static_cast<double>(e.df)) + 10;
     auto h = [&](double t) {
         double s = std::exp(t);
         return Rf_dchisq(s, e.df, 1) + t + Rf_pchisq(e.x * s, e.df, 0, 1);
     };
-    const double ratio = 0.6180339887498949;
-    double c = b - ratio * (b - a), d = a + ratio * (b - a), hc = h(c), hd = h(d);
-    for (int i = 0; i < 25; ++i) {
-        if (hc > hd) {
-            b = d;
-            d = c;
-            hd = hc;
-            c = b - ratio * (b - a);
-            hc = h(c);
-        } else {
-            a = c;
-            c = d;
-            hc = hd;
-            d = a + ratio * (b - a);
-            hd = h(d);
-        }
-    }
+    goldenMaximum(&a, &b, h, 25);
     double theta = (std::log(static_cast<double>(e.df)) - (a + b) / 2) / e.logx;
     theta = theta > 1 ? 1 : theta > 0 ? theta : 0;
     return Tilt{theta * e.logx, std::exp(-theta * e.logx), std::exp((1 - theta) * e.logx)};
@@ -764,25 +777,9 @@ void summaryKernel(double dfValue, double kValue, GridCache& cache, double* out)
     }
     // Ten golden sections, then the vertex of the parabola through three
     // points about the best, twice, the second time 1e-4 of the grid apart.
-    double left = std::fmax(at - step, a / 2), right = at + step, ratio = 0.6180339887498949;
-    double c = right - ratio * (right - left), d = left + ratio * (right - left);
-    double fc = f(c), fd = f(d);
-    for (int i = 0; i < 10; ++i) {
-        if (fc > fd) {
-            right = d;
-            d = c;
-            fd = fc;
-            c = right - ratio * (right - left);
-            fc = f(c);
-        } else {
-            left = c;
-            c = d;
-            fc = fd;
-            d = left + ratio * (right - left);
-            fd = f(d);
-        }
-    }
-    double y = fc > fd ? c : d, fy = fc > fd ? fc : fd;
+    double left = std::fmax(at - step, a / 2), right = at + step;
+    Peak peak = goldenMaximum(&left, &right, f, 10);
+    double y = peak.x, fy = peak.value;
     double widths[2] = {(right - left) / 2, 1e-4 * step};
     for (double h : widths) {
         double fm = y - h > 0 ? f(y - h) : R_NegInf, fp = f(y + h);

@@ -238,7 +238,7 @@ test_that("the beta approximation: P[X > x] is G at the next lattice point", {
   expect_equal(pSpearman(rho[-length(S)], r, lower.tail = FALSE), G(S[-length(S)] + 2, r, 2),
                tolerance = 1e-13)
   expect_equal(pSpearman(c(-1, 1), r, lower.tail = FALSE), c(G(2, r, 2), 0))
-  # The issue's example: P[X > 6] for r = 3, n = 31 is G(188), no longer G(186).
+  # At the edge of the stored tables: P[X > 6] for r = 3, n = 31 is G(188), no longer G(186).
   expect_equal(pFriedman(6, 3, 31, lower.tail = FALSE), G(188, 3, 31), tolerance = 1e-14)
 })
 

@@ -37,9 +37,9 @@ test_that("one sweep is the R sweep to rounding and moves R's stream by one draw
     expect_equal(got, ref, tolerance = 1e-12)
     expect_identical(rnorm(1), after)
     set.seed(99)
-    spec <- .Call("velm_sample_beta", case$m, case$n, f$X, colSums(f$X^2), f$b * 1, f$r * 1,
-                  f$v, case$s, case$c, case$w, PACKAGE = "Velmora")
-    expect_identical(spec, unname(ref))
+    inOrder <- .Call("velm_sample_beta", case$m, case$n, f$X, colSums(f$X^2), f$b * 1, f$r * 1,
+                     f$v, case$s, case$c, case$w, PACKAGE = "Velmora")
+    expect_identical(inOrder, unname(ref))
   }
 })
 
