@@ -1063,14 +1063,28 @@ struct ExactSum {
     }
 };
 
+// ln |Gamma(z + d) / Gamma(z)| - d ln z and the sign of the ratio, for
+// z > 0. For z and z + d from 10 up, the Stirling forms are subtracted
+// analytically, (z + d - 1/2) ln(1 + u) - d with u = d / z written as
+// z (ln(1 + u) - u) + (d - 1/2) ln(1 + u), which keeps its digits when d
+// is large but small against z.
+double logGammaExcess(double z, double d, int* sign) {
+    if (z >= 10 && z + d >= 10) {
+        *sign = 1;
+        double u = d / z;
+        return z * log1pmx(u) + (d - 0.5) * std::log1p(u) + stirlingSeries(z + d) -
+               stirlingSeries(z);
+    }
+    int s1, s2;
+    double v = exactLogGamma(z + d, &s1) - exactLogGamma(z, &s2);
+    *sign = s1 * s2;
+    return v - d * std::log(z);
+}
+
 // ln |Gamma(z + d) / Gamma(z)| and its sign, keeping its digits where z and
 // z + d are large (the Stirling forms are subtracted analytically).
 double logGammaRatio(double z, double d, int* sign) {
-    if (z >= 10 && z + d >= 10) {
-        *sign = 1;
-        return (z + d - 0.5) * std::log1p(d / z) + d * (std::log(z) - 1) + stirlingSeries(z + d) -
-               stirlingSeries(z);
-    }
+    if (z >= 10 && z + d >= 10) return logGammaExcess(z, d, sign) + d * std::log(z);
     int s1, s2;
     double v = exactLogGamma(z + d, &s1) - exactLogGamma(z, &s2);
     *sign = s1 * s2;
@@ -1152,18 +1166,25 @@ const double kWeights[10] = {0.017614007139152118312, 0.040601429800386941331,
                              0.10193011981724043504,  0.11819453196151841731,
                              0.1316886384491766269,   0.14209610931838205133,
                              0.14917298647260374679,  0.1527533871307258507};
-// Panels of the Euler-Maclaurin middle.
-const int kPanels = 96;
+// The Euler-Maclaurin middle: at most kPanels Gauss-Legendre panels, over
+// each of which the log of the density changes by about kSpan at most; the
+// panels cover the window where the density is within kWindow e-folds of
+// its largest value.
+const int kPanels = 2048;
+const double kSpan = 8;
+const double kWindow = 1000;
 
 struct GeneralLaw {
     double a, k, N, p, q, c, hi, lf0;
     hyperType type;
     bool finite, valid;
-    // IIA and IIIA with a wide support whose density behaves as x^alpha
-    // (q - x)^beta with moderate exponents: the middle [emLo, emHi] is summed
-    // by the Euler-Maclaurin formula, its integral by Gauss-Legendre panels
-    // that double in width away from the singular points of the density
-    // (x = p and x = p + q - N), the ends directly.
+    // IIA and IIIA with a wide support, whose density behaves as
+    // (x - xL)^alpha (xR - x)^beta: the middle [emLo, emHi], where the
+    // density changes by at most 1/8 of itself per count, is summed by the
+    // Euler-Maclaurin formula, its integral by Gauss-Legendre panels sized
+    // to the local slope and curvature of ln P; the ends are summed
+    // directly. All of it is kept in logs, so far tails keep
+    // their digits however small they are.
     // IAi and IAii: the saddle-point form of the classic density, which
     // holds for real a and N.
     ClassicLaw saddle;
@@ -1171,9 +1192,15 @@ struct GeneralLaw {
     bool em;
     double lnFixed;
     int signFixed;
-    double emLo, emHi, lowEnd, highEnd, cornerLo, cornerHi;
+    double emLo, emHi, xL, xR;
+    // ln P[X < emLo] plus the corner term at emLo, ln P[X > emHi] plus the
+    // corner term at emHi.
+    double lnEndLo, lnEndHi;
     int panels;
-    double edge[kPanels + 1], below[kPanels + 1], above[kPanels + 1];
+    // Panel edges over the window [edge[0], edge[panels]]; lnBelow[j] is ln
+    // of lnEndLo's value plus the integral from emLo to edge[j], lnAbove[j]
+    // of lnEndHi's value plus the integral from edge[j] to emHi.
+    double edge[kPanels + 1], lnBelow[kPanels + 1], lnAbove[kPanels + 1];
     // The unbounded types: ln |C| of t(x) ~ C x^-sigma sum h_n x^-n, the
     // threshold m0 of the asymptotic tail and ln P[X > m0 - 1].
     double lnC, sigma, m0, lnUm;
@@ -1194,12 +1221,11 @@ struct GeneralLaw {
         ExactSum v;
         double pair = 0;
         if (t == IIA || t == IIIA) {
-            // Gamma(p + q - N) / Gamma(q - N) as one ratio: q may be large.
-            int s;
-            pair = logGammaRatio(q - N, p, &s);
-            v.sign = s;
-            v.add(-N);
-            v.sub(p - N);
+            // Gamma(p + q - N) / Gamma(q - N) and Gamma(-N) / Gamma(p - N)
+            // as ratios: q and N may be large.
+            int s1, s2;
+            pair = logGammaRatio(q - N, p, &s1) + logGammaRatio(p - N, -p, &s2);
+            v.sign = s1 * s2;
         } else {
             v.add(N - p + 1);
             v.add(N - q + 1);
@@ -1215,14 +1241,21 @@ struct GeneralLaw {
             useSaddle = saddle.valid;
         }
         if (finite && valid && (t == IIA || t == IIIA)) {
-            // The part of ln P(x) that does not depend on x.
-            int s3;
-            ExactSum f;
-            f.add(-N);
-            f.sub(-p);
-            f.sub(p - N);
-            lnFixed = f.value - logGammaRatio(q + 1, -N - 1, &s3);
-            signFixed = f.sign * s3;
+            // The part of ln P(x) that does not depend on x:
+            // ln Gamma(-N) / (Gamma(-p) Gamma(p - N)), the reciprocal beta
+            // function of the two exponents plus one where both are positive.
+            double alpha = -p - 1, beta = p - N - 1;
+            if (alpha > -1 && beta > -1) {
+                lnFixed = -lbeta(alpha + 1, beta + 1);
+                signFixed = 1;
+            } else {
+                ExactSum f;
+                f.add(-N);
+                f.sub(-p);
+                f.sub(p - N);
+                lnFixed = f.value;
+                signFixed = f.sign;
+            }
             setMiddle();
         }
         if (finite || !valid) return;
@@ -1252,59 +1285,139 @@ struct GeneralLaw {
 
     void setMiddle() {
         double alpha = -p - 1, beta = p - N - 1;
-        if (!(hi >= 20000 && alpha <= 20 && beta <= 20)) return;
-        double margin = std::max(64.0, std::ceil(8 * (alpha + beta + 12)));
-        emLo = margin;
-        emHi = hi - margin;
-        double mid = std::floor((emLo + emHi) / 2), xL = p, xR = p + q - N;
+        // Within the middle each power changes by at most 1/8 per count.
+        emLo = std::max(64.0, std::ceil(8 * (std::fabs(alpha) + 12)));
+        emHi = hi - std::max(64.0, std::ceil(8 * (std::fabs(beta) + 12)));
+        if (!(hi >= 20000 && emHi - emLo >= 1000)) return;
+        xL = p;
+        xR = p + q - N;
+        lnEndLo = logAdd(logOutward(emLo - 1, -1), logDensity(emLo) + std::log(0.5 - correction(emLo)));
+        lnEndHi = logAdd(logOutward(emHi + 1, 1), logDensity(emHi) + std::log(0.5 + correction(emHi)));
+        if (std::isnan(lnEndLo) || std::isnan(lnEndHi)) return;
+        // The window: panels from about the largest density outward, each
+        // way until the density is kWindow e-folds below the largest seen.
+        double start;
+        if (alpha > 0 && beta > 0) start = std::floor((alpha * xR + beta * xL) / (alpha + beta));
+        else start = logDensity(emLo) >= logDensity(emHi) ? emLo : emHi;
+        start = std::min(emHi, std::max(emLo, start));
+        double top = logDensity(start);
+        if (std::isnan(top)) return;
+        // The edges right of the start go to lnAbove, those left of it to
+        // lnBelow, for now.
+        int nr = 0, nl = 0;
+        lnAbove[nr++] = start;
+        for (double e = start; e < emHi;) {
+            if (nr > kPanels) return;
+            e = std::min(emHi, stepUp(e));
+            lnAbove[nr++] = e;
+            double l = logDensity(e);
+            if (std::isnan(l)) return;
+            top = std::max(top, l);
+            if (l < top - kWindow) break;
+        }
+        for (double e = start; e > emLo;) {
+            if (nl + nr > kPanels) return;
+            e = std::max(emLo, stepDown(e));
+            lnBelow[nl++] = e;
+            double l = logDensity(e);
+            if (std::isnan(l)) return;
+            top = std::max(top, l);
+            if (l < top - kWindow) break;
+        }
+        panels = nl + nr - 1;
         int n = 0;
-        edge[n++] = emLo;
-        for (double e = emLo;;) {
-            double next = xL + 2 * (e - xL);
-            if (next >= mid) break;
-            edge[n++] = e = next;
-        }
-        edge[n++] = mid;
-        double right[kPanels / 2];
-        int m = 0;
-        right[m++] = emHi;
-        for (double e = emHi;;) {
-            double next = xR - 2 * (xR - e);
-            if (next <= mid || m >= kPanels / 2 - 1) break;
-            right[m++] = e = next;
-        }
-        if (n + m > kPanels + 1) return;
-        while (m > 0) edge[n++] = right[--m];
-        panels = n - 1;
-        below[0] = 0;
-        for (int j = 0; j < panels; ++j) below[j + 1] = below[j] + integral(edge[j], edge[j + 1]);
-        above[panels] = 0;
-        for (int j = panels; j > 0; --j) above[j - 1] = above[j] + integral(edge[j - 1], edge[j]);
-        lowEnd = std::exp(logLowerSum(emLo - 1));
-        highEnd = std::exp(logBackSum(emHi + 1, hi));
-        cornerLo = density(emLo) / 2 - correction(emLo);
-        cornerHi = density(emHi) / 2 + correction(emHi);
-        em = std::isfinite(below[panels]) && std::isfinite(lowEnd + highEnd + cornerLo + cornerHi);
+        for (int i = nl - 1; i >= 0; --i) edge[n++] = lnBelow[i];
+        for (int i = 0; i < nr; ++i) edge[n++] = lnAbove[i];
+        // Panel integrals, then both cumulative sums.
+        for (int j = 0; j < panels; ++j) lnAbove[j] = lnIntegral(edge[j], edge[j + 1]);
+        lnBelow[0] = lnLeft(edge[0]);
+        for (int j = 0; j < panels; ++j) lnBelow[j + 1] = logAdd(lnBelow[j], lnAbove[j]);
+        lnAbove[panels] = lnRight(edge[panels]);
+        for (int j = panels - 1; j >= 0; --j) lnAbove[j] = logAdd(lnAbove[j + 1], lnAbove[j]);
+        em = !std::isnan(lnBelow[panels]) && !std::isnan(lnAbove[0]);
     }
 
-    double density(double x) const { return std::exp(logDensity(x)); }
+    // The width of a panel at x: over it the slope and the curvature of
+    // ln P change ln P by at most kSpan (from the digamma differences
+    // ln(1 + alpha / (x + 1)) - ln(1 + beta / (q - x + 1)) and their slope).
+    double panelWidth(double x) const {
+        double alpha = -p - 1, beta = p - N - 1, z1 = x + 1, z2 = q - x + 1;
+        double d1 = std::fabs(std::log1p(alpha / z1) - std::log1p(beta / z2));
+        double d2 = std::fabs(alpha / (z1 * (z1 + alpha))) + std::fabs(beta / (z2 * (z2 + beta)));
+        return 2 * kSpan / (d1 + std::sqrt(d1 * d1 + 4 * kSpan * d2));
+    }
 
-    // The integral of the density over [u, v] within one panel.
-    double integral(double u, double v) const {
-        double half = (v - u) / 2, centre = (u + v) / 2, s = 0;
+    // The next panel edge above u and below v; no panel more than doubles
+    // its distance to a singular point.
+    // Edges are whole numbers.
+    double stepUp(double u) const {
+        double v = std::min(u + panelWidth(u), std::min(xL + (u - xL) * 2, xR - (xR - u) / 2));
+        return std::max(u + 1, std::floor(v));
+    }
+    double stepDown(double v) const {
+        double u = std::max(v - panelWidth(v), std::max(xL + (v - xL) / 2, xR - (xR - v) * 2));
+        return std::min(v - 1, std::ceil(u));
+    }
+
+    // ln of the integral of the density over one panel [u, v].
+    // Edges are whole, so the centre and q - centre are exact.
+    double lnIntegral(double u, double v) const {
+        double half = (v - u) / 2, centre = (u + v) / 2, rest = q - centre, l[20], top = -kInf;
+        for (int i = 0; i < 10; ++i) {
+            double d = half * kNodes[i];
+            l[2 * i] = logDensityAt(centre + d, rest - d);
+            l[2 * i + 1] = logDensityAt(centre - d, rest + d);
+        }
+        for (double li : l) {
+            if (std::isnan(li)) return R_NaN;
+            top = std::max(top, li);
+        }
+        if (top == -kInf || !(half > 0)) return -kInf;
+        double s = 0;
         for (int i = 0; i < 10; ++i)
-            s += kWeights[i] *
-                 (density(centre + half * kNodes[i]) + density(centre - half * kNodes[i]));
-        return s * half;
+            s += kWeights[i] * (std::exp(l[2 * i] - top) + std::exp(l[2 * i + 1] - top));
+        return top + std::log(s * half);
     }
 
-    // The Euler-Maclaurin terms sum_j B_2j / (2j)! f^(2j-1)(x), j = 1 ... 5,
-    // with the derivatives of f = e^g from the polygamma functions.
-    // Terms are added until they fall below 1e-17 of f times the distance to
-    // the nearer singular point, a lower bound of the scale of the tails.
+    // ln of lnEndLo's value plus the integral over [emLo, x], by panels
+    // leftward from x until they fall far below the sum (left of the
+    // window the density falls leftward).
+    double lnLeft(double x) const {
+        double s = -kInf, last = kInf;
+        for (double v = x; v > emLo;) {
+            double u = std::max(emLo, stepDown(v));
+            double piece = lnIntegral(u, v);
+            s = logAdd(s, piece);
+            if (piece < s - 40 && piece < last) return s;
+            last = piece;
+            v = u;
+        }
+        return logAdd(s, lnEndLo);
+    }
+
+    // ln of lnEndHi's value plus the integral over [y, emHi], likewise.
+    double lnRight(double y) const {
+        double s = -kInf, last = kInf;
+        for (double u = y; u < emHi;) {
+            double v = std::min(emHi, stepUp(u));
+            double piece = lnIntegral(u, v);
+            s = logAdd(s, piece);
+            if (piece < s - 40 && piece < last) return s;
+            last = piece;
+            u = v;
+        }
+        return logAdd(s, lnEndHi);
+    }
+
+    // The Euler-Maclaurin terms sum_j B_2j / (2j)! f^(2j-1)(x) / f(x),
+    // j = 1 ... 5, with the derivatives of f = e^g from the polygamma
+    // functions. Terms are added until they fall below 1e-17 of the scale
+    // of the tails: the distance to the nearer singular point, or 1/|g'|
+    // where that is shorter.
     double correction(double x) const {
-        double gd[10], u[10];
-        double scale = std::min(x - p, p + q - N - x), fact = 2, v = 0;
+        // xR - x = (q - x) + (p - N), exact where x is near a large q.
+        double gd[10], u[10], right = (q - x) + (p - N);
+        double scale = std::min(x - p, right), fact = 2, v = 0;
         u[0] = 1;
         int known = 0;
         for (int j = 1; j <= 5; ++j) {
@@ -1312,7 +1425,7 @@ struct GeneralLaw {
             for (int r = known + 1; r <= need; ++r) {
                 double sign = r % 2 ? -1 : 1;
                 gd[r] = polygamma(x - p, r - 1) - polygamma(x + 1, r - 1) +
-                        sign * (polygamma(p + q - N - x, r - 1) - polygamma(q - x + 1, r - 1));
+                        sign * (polygamma(right, r - 1) - polygamma(q - x + 1, r - 1));
                 double s = 0, binom = 1;
                 for (int i = 0; i < r; ++i) {
                     s += binom * gd[i + 1] * u[r - 1 - i];
@@ -1320,106 +1433,114 @@ struct GeneralLaw {
                 }
                 u[r] = s;
             }
+            if (j == 1) scale = std::min(scale, 1 / std::fabs(gd[1]));
             known = need;
             double term = kBernoulli[2 * j] / fact * u[need];
             v += term;
             if (std::fabs(term) < 1e-17 * scale) break;
             fact *= (2 * j + 1) * (2 * j + 2.0);
         }
-        return density(x) * v;
+        return v;
     }
 
+    // The panel [edge[j], edge[j + 1]) holding x (the last one for its end).
     int panelOf(double x) const {
-        int j = 0;
-        while (j < panels - 1 && edge[j + 1] <= x) ++j;
-        return j;
+        int lo = 0, up = panels - 1;
+        while (lo < up) {
+            int mid = (lo + up + 1) / 2;
+            if (edge[mid] <= x) lo = mid;
+            else up = mid - 1;
+        }
+        return lo;
     }
 
-    // P[X <= x] for a real x in [emLo, emHi], as the formula interpolates it.
-    double lowerMiddle(double x) const {
-        int j = panelOf(x);
-        return lowEnd + cornerLo + below[j] + integral(edge[j], x) + density(x) / 2 + correction(x);
+    // ln P[X <= x] for x in [emLo, emHi - 1] by the formula, which
+    // interpolates between counts. Right of the window it is the complement
+    // of a tail too small to matter against 1.
+    double lnLowerSum(double x) const {
+        double base;
+        if (x <= edge[0]) {
+            base = lnLeft(x);
+        } else if (x <= edge[panels]) {
+            int j = panelOf(x);
+            base = logAdd(lnBelow[j], lnIntegral(edge[j], x));
+        } else {
+            return log1mexp(lnUpperSum(x + 1));
+        }
+        return logAdd(base, logDensity(x) + std::log(0.5 + correction(x)));
     }
 
-    // P[X > x] for a real x in [emLo - 1, emHi - 1].
-    double upperMiddle(double x) const {
-        double y = x + 1;
-        int j = panelOf(y);
-        return highEnd + cornerHi + above[j + 1] + integral(y, edge[j + 1]) + density(y) / 2 -
-               correction(y);
+    // ln P[X >= y] for y in [emLo + 1, emHi], likewise.
+    double lnUpperSum(double y) const {
+        double base;
+        if (y >= edge[panels]) {
+            base = lnRight(y);
+        } else if (y >= edge[0]) {
+            int j = panelOf(y);
+            base = logAdd(lnAbove[j + 1], lnIntegral(y, edge[j + 1]));
+        } else {
+            return log1mexp(lnLowerSum(y - 1));
+        }
+        return logAdd(base, logDensity(y) + std::log(0.5 - correction(y)));
     }
 
     // Both tails where the middle formula serves; false elsewhere.
     bool middleTails(double x, double* lower, double* upper) const {
         if (!em) return false;
         if (x >= emLo && x <= emHi - 1) {
-            // The tail at most 1/2 by the formula, the other as its complement.
-            double l = lowerMiddle(x);
-            if (l <= 0.5) {
-                *lower = std::log(l);
-                *upper = std::log1p(-l);
-            } else {
-                double u = std::min(1.0, upperMiddle(x));
-                *upper = std::log(u);
-                *lower = std::log1p(-u);
-            }
+            *lower = lnLowerSum(x);
+            *upper = *lower < -kLn2 ? log1mexp(*lower) : lnUpperSum(x + 1);
             return true;
         }
+        // The ends, summed directly.
         if (x < emLo) {
-            *lower = logLowerSum(x);
-            double u = upperMiddle(emLo - 1) + std::exp(logBackSum(x + 1, emLo - 1));
-            *upper = std::log(std::min(1.0, u));
+            *lower = logOutward(x, -1);
+            *upper = *lower < -kLn2 ? log1mexp(*lower)
+                                    : logAdd(lnUpperSum(emLo), logBackSum(x + 1, emLo - 1));
             return true;
         }
         *upper = logOutward(x + 1, 1);
-        double l = lowerMiddle(emHi - 1) + std::exp(logBackSum(emHi, x));
-        *lower = std::log(std::min(1.0, l));
+        *lower = *upper < -kLn2 ? log1mexp(*upper)
+                                : logAdd(lnLowerSum(emHi - 1), logBackSum(emHi, x));
         return true;
     }
 
-    // The smallest count reaching the target, by Newton steps on the middle
-    // formula; NaN where the answer lies in a directly summed end.
+    // The smallest count of [emLo, emHi - 1] reaching the target, which is
+    // reached at emHi - 1 but not at emLo: Newton steps on the log of the
+    // tail from the panel where the table passes the target, then a
+    // whole-number finish by the tails the probability functions give.
     double middleQuantile(Target g) const {
-        double P = std::exp(g.value);
+        double T = g.value;
         bool lowerSide = g.lower;
-        auto F = [&](double x) { return lowerSide ? lowerMiddle(x) - P : P - upperMiddle(x); };
-        if (!(F(emLo) < 0 && F(emHi - 1) >= 0)) return R_NaN;
-        // The panel where the integral alone crosses the target, widened by
-        // a panel on each side; F brackets the answer there or the whole
-        // middle is taken.
-        double lo = emLo, hiX = emHi - 1;
-        int j = 0;
-        if (lowerSide) {
-            while (j < panels - 1 && lowEnd + cornerLo + below[j + 1] < P) ++j;
-        } else {
-            while (j < panels - 1 && highEnd + cornerHi + above[j + 1] > P) ++j;
+        // h rises with x; the answer is the smallest count with h >= 0.
+        auto h = [&](double x) { return lowerSide ? lnLowerSum(x) - T : T - lnUpperSum(x + 1); };
+        int lo = 0, up = panels;
+        while (lo < up) {
+            int mid = (lo + up) / 2;
+            if (lowerSide ? lnBelow[mid] >= T : lnAbove[mid] <= T) up = mid;
+            else lo = mid + 1;
         }
-        double a0 = std::max(emLo, edge[std::max(0, j - 1)]);
-        double b0 = std::min(emHi - 1, edge[std::min(panels, j + 2)]);
-        if (F(a0) < 0 && F(b0) >= 0) {
-            lo = a0;
-            hiX = b0;
-        }
-        double x = lo + (hiX - lo) / 2;
-        for (int it = 0; it < 100; ++it) {
-            double v = F(x);
-            if (v < 0) lo = x;
-            else hiX = x;
-            double slope = density(lowerSide ? x : x + 1);
+        double a0 = emLo, b0 = emHi - 1;
+        double x = lo == 0 ? edge[0] : (edge[lo - 1] + edge[lo]) / 2;
+        x = std::min(b0, std::max(a0, x));
+        for (int it = 0; it < 60; ++it) {
+            double v = h(x);
+            if (std::isnan(v)) break;
+            if (v < 0) a0 = x;
+            else b0 = x;
+            if (b0 - a0 < 0.5) break;
+            // The slope of ln P[X <= x] is about P(x) / P[X <= x], that of
+            // ln P[X >= x + 1] about -P(x + 1) / P[X >= x + 1].
+            double slope = lowerSide ? std::exp(logDensity(x) - (v + T))
+                                     : std::exp(logDensity(x + 1) - (T - v));
             double next = x - v / slope;
-            if (!(next > lo && next < hiX)) next = (lo + hiX) / 2;
-            if (std::fabs(next - x) < 0.25 || hiX - lo < 0.5) {
-                x = next;
-                break;
-            }
+            if (!(next > a0 && next < b0)) next = a0 + (b0 - a0) / 2;
+            bool done = std::fabs(next - x) < 0.25;
             x = next;
+            if (done) break;
         }
-        // The whole-number answer: smallest count with F >= 0.
-        double r = std::ceil(x);
-        r = std::min(emHi - 1, std::max(emLo, r));
-        for (int i = 0; i < 8 && r > emLo && F(r - 1) >= 0; ++i) --r;
-        for (int i = 0; i < 8 && r < emHi - 1 && F(r) < 0; ++i) ++r;
-        return r;
+        double r = std::min(emHi - 1, std::max(emLo, std::ceil(x)));
+        return bracketSearch(r, emLo, emHi - 1, [&](double y) { return reaches(y, g); });
     }
 
     // The ratio t(i) / t(i - 1).
@@ -1431,7 +1552,11 @@ struct GeneralLaw {
     }
 
     // ln P(x) for a whole x in the support (NaN where the formula fails).
-    double logDensity(double x) const {
+    double logDensity(double x) const { return logDensityAt(x, q - x); }
+
+    // The same with r = q - x given, which keeps its digits near the upper
+    // end where x itself is rounded (the nodes of a panel near q).
+    double logDensityAt(double x, double r) const {
         if (!finite) {
             int s1, s2;
             double v = logGammaRatio(x + 1, -p - 1, &s1) + logGammaRatio(x + c, -q - c, &s2);
@@ -1440,13 +1565,20 @@ struct GeneralLaw {
         }
         ExactSum v;
         if (type == IIA || type == IIIA) {
-            // Gamma functions of large arguments in pairs whose arguments
-            // differ by a parameter, so counts near 2^31 keep their digits.
-            int s1, s2;
-            double r = logGammaRatio(x + 1, -p - 1, &s1) +
-                       logGammaRatio(q - x + 1, p - N - 1, &s2);
-            if (s1 * s2 * signFixed < 0 || std::isnan(r)) return R_NaN;
-            return r + lnFixed;
+            // P(x) = G(x + 1 + alpha) / G(x + 1) G(q - x + 1 + beta) / G(q - x + 1)
+            // G(q + 1) / G(q + 2 + alpha + beta) times the fixed part: the
+            // ratios of gamma functions as powers of (x + 1) / (q + 1) and
+            // 1 - x / (q + 1) times what the Stirling forms leave, so the
+            // digits lost grow with ln P(x), not with the exponents or q.
+            // (z - x) / z = (r + 1) / z near the upper end.
+            double alpha = -p - 1, beta = p - N - 1, z = q + 1;
+            double rest = 2 * x < z ? std::log1p(-x / z) : std::log((r + 1) / z);
+            int s1, s2, s3;
+            double v = logGammaExcess(x + 1, alpha, &s1) + logGammaExcess(r + 1, beta, &s2) -
+                       logGammaExcess(z, alpha + beta + 1, &s3) + alpha * std::log((x + 1) / z) +
+                       beta * rest - std::log(z);
+            if (s1 * s2 * s3 * signFixed < 0 || std::isnan(v)) return R_NaN;
+            return v + lnFixed;
         } else {
             if (useSaddle && x > 0 && x < p && q - x > 0 && q - x < N - p)
                 return saddle.logDensity(x);
@@ -1632,16 +1764,15 @@ struct GeneralLaw {
     }
 
     double quantile(Target g) const {
-        if (em && g.value > -700) {
-            double r = middleQuantile(g);
-            if (!std::isnan(r)) return r;
-            // In a directly summed end: walked from that end.
-            double l, u;
-            middleTails(emLo, &l, &u);
-            bool low = g.lower ? l >= g.value : u <= g.value;
-            Target h = g;
-            if (low != g.lower) h = Target{log1mexp(g.value), low};
-            return low ? walk(h, emLo, -kInf) : walk(h, hi, -kInf);
+        if (em) {
+            if (reaches(emLo, g)) {
+                // In the lower end: walked forward from 0, or back from emLo.
+                if (g.lower) return walk(g, emLo, -kInf);
+                return walk(g, emLo, lnUpperSum(emLo + 1));
+            }
+            if (reaches(emHi - 1, g)) return middleQuantile(g);
+            // In the upper end: walked back from its top.
+            return walk(g.lower ? Target{log1mexp(g.value), false} : g, hi, -kInf);
         }
         if (finite) {
             double mean = a * k / N, sd = std::sqrt(mean * (N - a) * (N - k) / (N * (N - 1)));

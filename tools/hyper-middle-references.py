@@ -1,0 +1,40 @@
+#!/usr/bin/env python3
+"""Both tails of wide finite generalized hypergeometric laws (types IIA and
+IIIA), for tests/testthat/hyper-middle-references.csv.
+
+The terms t(x) = prod_{i=1}^{x} (i-1-p)(i-1-q) / (i (i-1+c)), c = N-p-q+1,
+are formed by that ratio in 40-digit arithmetic over the whole support
+0 ... hi and normalised by their sum, so no gamma function enters; each tail
+is the sum of its terms. p = a and q = k for IIA, exchanged for IIIA (the
+terms are symmetric in p and q). Run: python3 tools/hyper-middle-references.py
+"""
+import mpmath as mp
+
+mp.mp.dps = 40
+
+cases = [(-0.5, 30000, -40.8), (-25.5, 30000, -65.8), (-0.5, 200000, -120.7),
+         (-60.5, 50000, -100.8), (-3.5, 100000, -250.2), (-0.5, 100000, -2000.3),
+         (-400.5, 100000, -1000.7), (30000, -30.5, -75.2), (-0.5, 100000, -2.63)]
+
+print("a,k,N,x,lower,upper")
+for a, k, N in cases:
+    p, q, NN = mp.mpf(a), mp.mpf(k), mp.mpf(N)
+    hi = int(a) if a > 0 else int(k)
+    c = NN - p - q + 1
+    terms = [mp.mpf(1)]
+    t = mp.mpf(1)
+    for i in range(1, hi + 1):
+        t = t * (i - 1 - p) * (i - 1 - q) / (i * (i - 1 + c))
+        terms.append(t)
+    total = mp.fsum(terms)
+    xs = sorted(set(int(v) for v in (0, 10, 100, hi / 1000, hi / 300, hi / 100, hi / 30, hi / 10,
+                                     hi / 3, hi / 2, hi * 0.7, hi - 3000, hi - 100, hi - 2)))
+    # Cumulative sums from each end.
+    below, s = [], mp.mpf(0)
+    for v in terms:
+        s += v
+        below.append(s)
+    for x in xs:
+        lower = below[x] / total
+        upper = mp.fsum(terms[x + 1:]) / total
+        print("%s,%s,%s,%d,%s,%s" % (a, k, N, x, mp.nstr(mp.log(lower), 22), mp.nstr(mp.log(upper), 22)))
