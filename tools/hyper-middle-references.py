@@ -16,6 +16,8 @@ cases = [(-0.5, 30000, -40.8), (-25.5, 30000, -65.8), (-0.5, 200000, -120.7),
          (-60.5, 50000, -100.8), (-3.5, 100000, -250.2), (-0.5, 100000, -2000.3),
          (-400.5, 100000, -1000.7), (30000, -30.5, -75.2), (-0.5, 100000, -2.63)]
 
+print("# ln P[X <= x] and ln P[X > x] of wide IIA and IIIA laws, 22 digits: made once by")
+print("# python3 tools/hyper-middle-references.py (mpmath, 40 digits, every term of the support summed).")
 print("a,k,N,x,lower,upper")
 for a, k, N in cases:
     p, q, NN = mp.mpf(a), mp.mpf(k), mp.mpf(N)

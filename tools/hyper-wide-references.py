@@ -82,6 +82,9 @@ if __name__ == "__main__":
     K = 2147483647
     cases = [(-0.5, K, -40.8), (-25.5, K, -27.63), (-60.5, K, -62.63), (-0.5, K, -2000.3),
              (K, -40.5, -60.2)]
+    print("# ln P[X <= x] and ln P[X > x] of IIA and IIIA laws up to 2^31 - 1, 22 digits: made once by")
+    print("# python3 tools/hyper-wide-references.py (mpmath, 40 digits, ends summed term by term, the rest")
+    print("# by the Euler-Maclaurin formula with Gauss-Legendre quadrature).")
     print("a,k,N,x,lower,upper")
     for a, k, N in cases:
         for x in (1000, 10**6, 10**8, 10**9, 2147483000):

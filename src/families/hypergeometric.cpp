@@ -1488,8 +1488,20 @@ struct GeneralLaw {
     bool middleTails(double x, double* lower, double* upper) const {
         if (!em) return false;
         if (x >= emLo && x <= emHi - 1) {
+            // Right of the window the upper tail is the one to sum.
+            // The smaller tail is summed, the larger is its complement.
+            if (x + 1 > edge[panels]) {
+                *upper = lnUpperSum(x + 1);
+                *lower = *upper < -kLn2 ? log1mexp(*upper) : lnLowerSum(x);
+                return true;
+            }
             *lower = lnLowerSum(x);
-            *upper = *lower < -kLn2 ? log1mexp(*lower) : lnUpperSum(x + 1);
+            if (*lower < -kLn2) {
+                *upper = log1mexp(*lower);
+                return true;
+            }
+            *upper = lnUpperSum(x + 1);
+            if (*upper < -kLn2) *lower = log1mexp(*upper);
             return true;
         }
         // The ends, summed directly.
@@ -1688,7 +1700,17 @@ struct GeneralLaw {
         if (middleTails(x, lower, upper)) return;
         if (finite) {
             // Each tail summed outward from x; the sum stops once its terms
-            // fall and no longer change it.
+            // fall and no longer change it. Above the mean the upper tail
+            // goes first: its terms fall at once.
+            if (x > a * k / N) {
+                *upper = logOutward(x + 1, 1);
+                if (*upper < -kLn2) {
+                    *lower = log1mexp(*upper);
+                    return;
+                }
+                *lower = logOutward(x, -1);
+                return;
+            }
             *lower = logOutward(x, -1);
             if (*lower < -kLn2) {
                 *upper = log1mexp(*lower);
@@ -1765,14 +1787,12 @@ struct GeneralLaw {
 
     double quantile(Target g) const {
         if (em) {
-            if (reaches(emLo, g)) {
-                // In the lower end: walked forward from 0, or back from emLo.
-                if (g.lower) return walk(g, emLo, -kInf);
-                return walk(g, emLo, lnUpperSum(emLo + 1));
-            }
+            // In an end: a search by the tails the probability functions
+            // give there, so quantiles and tails agree.
+            auto reached = [&](double y) { return reaches(y, g); };
+            if (reaches(emLo, g)) return bracketSearch(emLo, 0.0, emLo, reached);
             if (reaches(emHi - 1, g)) return middleQuantile(g);
-            // In the upper end: walked back from its top.
-            return walk(g.lower ? Target{log1mexp(g.value), false} : g, hi, -kInf);
+            return bracketSearch(emHi, emHi, hi, reached);
         }
         if (finite) {
             double mean = a * k / N, sd = std::sqrt(mean * (N - a) * (N - k) / (N * (N - 1)));

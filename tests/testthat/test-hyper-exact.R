@@ -212,6 +212,62 @@ test_that("wide IIA and IIIA supports: the middle formula agrees with direct sum
   expect_true(all(pghyper(q - 1, -0.5, 2147483647, -2.63) < c(0.5, 0.9)))
 })
 
+test_that("IIA and IIIA tails with large exponents agree with high-precision sums", {
+  # Supports of 3e4 to 2e5 counts summed term by term, and supports reaching
+  # 2^31 - 1 (see the notes at the top of each file). A tail of e^-L cannot
+  # be known better than about L ulps from its log-density, hence the
+  # allowance growing with |log|.
+  for (file in c("hyper-middle-references.csv", "hyper-wide-references.csv")) {
+    r <- read.csv(test_path(file), comment.char = "#")
+    for (lower in c(TRUE, FALSE)) {
+      ref <- if (lower) r$lower else r$upper
+      got <- pghyper(r$x, r$a, r$k, r$N, lower.tail = lower, log.p = TRUE)
+      bad <- abs(got - ref) > 1e-13 + 4 * .Machine$double.eps * abs(ref)
+      expect_false(any(bad), info = paste(file, lower, toString(which(bad))))
+      plain <- ref > -700
+      expect_equal(pghyper(r$x, r$a, r$k, r$N, lower.tail = lower)[plain], exp(ref[plain]),
+                   tolerance = 1e-13)
+    }
+  }
+})
+
+test_that("IIA and IIIA laws with large exponents: quantiles are the smallest counts reaching p", {
+  K <- 2147483647
+  laws <- list(c(-0.5, K, -40.8), c(-25.5, K, -27.63), c(-60.5, K, -62.63), c(-0.5, K, -2000.3),
+               c(K, -40.5, -60.2), c(-0.5, K, -1e5), c(-0.5, 1e5, -2000.3), c(-400.5, 1e5, -1000.7),
+               c(-0.5, K, -3e8))
+  p <- c(1e-300, 1e-100, 1e-10, 0.01, 0.3, 0.5, 0.9, 1 - 1e-10)
+  for (law in laws) {
+    a <- law[1]; k <- law[2]; N <- law[3]
+    info <- toString(law)
+    q <- qghyper(p, a, k, N)
+    expect_true(all(pghyper(q, a, k, N) >= p * (1 - 1e-14)), info = info)
+    expect_true(all(q == 0 | pghyper(q - 1, a, k, N) < p), info = info)
+    qu <- qghyper(p, a, k, N, lower.tail = FALSE)
+    expect_true(all(pghyper(qu, a, k, N, lower.tail = FALSE) <= p * (1 + 1e-14)), info = info)
+    expect_true(all(qu == 0 | pghyper(qu - 1, a, k, N, lower.tail = FALSE) > p), info = info)
+    lp <- log(p)
+    expect_equal(qghyper(lp, a, k, N, log.p = TRUE), q, info = info)
+    expect_equal(qghyper(lp, a, k, N, lower.tail = FALSE, log.p = TRUE), qu, info = info)
+    # Counts across the support come back from their own distribution function.
+    hi <- if (a > 0) a else k
+    x <- sort(unique(round(c(1, 10, 1e3, seq(0, hi - 1, length.out = 50)))))
+    lx <- pghyper(x, a, k, N, log.p = TRUE)
+    ux <- pghyper(x, a, k, N, lower.tail = FALSE, log.p = TRUE)
+    # Both tails add up to one, and each is monotone.
+    expect_equal(exp(lx) + exp(ux), rep(1, length(x)), tolerance = 1e-14, info = info)
+    expect_true(all(diff(lx) >= 0) && all(diff(ux) <= 0), info = info)
+    keep <- lx > -700 & ux > -700 & x > 0
+    keep[keep] <- pghyper(x[keep] - 1, a, k, N) < exp(lx[keep]) * (1 - 1e-12)
+    expect_equal(qghyper(lx[keep], a, k, N, log.p = TRUE), x[keep], info = info)
+    # Variates invert one uniform each.
+    set.seed(5)
+    v <- rghyper(50, a, k, N)
+    set.seed(5)
+    expect_equal(as.numeric(v), qghyper(runif(50), a, k, N), info = info)
+  }
+})
+
 test_that("IAi densities with large parameters keep their digits", {
   # Computed once with mpmath at 50 digits from the log-gamma functions:
   # exp(lC(a, x) + lC(N - a, k - x) - lC(N, k)), lC(n, r) = lnG(n+1) - lnG(r+1) - lnG(n-r+1).
