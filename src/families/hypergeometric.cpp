@@ -1063,6 +1063,11 @@ struct ExactSum {
     }
 };
 
+// ln(u / v) given u - v = d exactly: ln(1 + d / v) near 1.
+double lnRatio(double u, double v, double d) {
+    return u < v / 2 || u > 2 * v ? std::log(u / v) : std::log1p(d / v);
+}
+
 // ln |Gamma(z + d) / Gamma(z)| - d ln z and the sign of the ratio, for
 // z > 0. For z and z + d from 10 up, the Stirling forms are subtracted
 // analytically, (z + d - 1/2) ln(1 + u) - d with u = d / z written as
@@ -1192,6 +1197,11 @@ struct GeneralLaw {
     bool em;
     double lnFixed;
     int signFixed;
+    // Both exponents large: ln P(x) is formed about the count c0 nearest
+    // the mode of the power form, (q + 1) (alpha + 1) / (alpha + beta + 2),
+    // so its large terms do not cancel; lnCentred is the constant part.
+    bool centred;
+    double c0, lnCentred;
     double emLo, emHi, xL, xR;
     // ln P[X < emLo] plus the corner term at emLo, ln P[X > emHi] plus the
     // corner term at emHi.
@@ -1255,6 +1265,20 @@ struct GeneralLaw {
                 f.sub(p - N);
                 lnFixed = f.value;
                 signFixed = f.sign;
+            }
+            // -ln B(A, B) + A ln w + B ln(1 - w), w = A / (A + B), by the
+            // Stirling forms, which leave no large terms; then the change
+            // from the mode fraction w to c0 / z, whose first-order terms
+            // cancel.
+            double A = alpha + 1, B = beta + 1, z = q + 1, zw = z * (A / (A + B));
+            c0 = std::floor(zw + 0.5);
+            centred = A >= 10 && B >= 10 && c0 >= 1 && c0 <= z - 1;
+            if (centred) {
+                double K0 = 0.5 * (std::log(A) + std::log(B) - std::log(A + B) - kLn2Pi) -
+                            stirlingSeries(A) - stirlingSeries(B) + stirlingSeries(A + B);
+                double d = c0 - zw;
+                lnCentred = K0 + A * log1pmx(d / zw) + B * log1pmx(-d / (z - zw)) - std::log(c0) -
+                            std::log(z - c0) + std::log(z);
             }
             setMiddle();
         }
@@ -1587,10 +1611,15 @@ struct GeneralLaw {
             double rest = 2 * x < z ? std::log1p(-x / z) : std::log((r + 1) / z);
             int s1, s2, s3;
             double v = logGammaExcess(x + 1, alpha, &s1) + logGammaExcess(r + 1, beta, &s2) -
-                       logGammaExcess(z, alpha + beta + 1, &s3) + alpha * std::log((x + 1) / z) +
-                       beta * rest - std::log(z);
+                       logGammaExcess(z, alpha + beta + 1, &s3);
             if (s1 * s2 * s3 * signFixed < 0 || std::isnan(v)) return R_NaN;
-            return v + lnFixed;
+            if (centred) {
+                // The powers about c0: x + 1 - c0 and (r + 1) - (z - c0) are exact.
+                double w = z - c0;
+                return v + alpha * lnRatio(x + 1, c0, x + 1 - c0) +
+                       beta * lnRatio(r + 1, w, (r + 1) - w) + lnCentred;
+            }
+            return v + alpha * std::log((x + 1) / z) + beta * rest - std::log(z) + lnFixed;
         } else {
             if (useSaddle && x > 0 && x < p && q - x > 0 && q - x < N - p)
                 return saddle.logDensity(x);
