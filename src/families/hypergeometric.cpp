@@ -1171,12 +1171,19 @@ const double kWeights[10] = {0.017614007139152118312, 0.040601429800386941331,
                              0.10193011981724043504,  0.11819453196151841731,
                              0.1316886384491766269,   0.14209610931838205133,
                              0.14917298647260374679,  0.1527533871307258507};
+// The rule of 10 points (mpmath, 20 digits).
+const double kNodes10[5] = {0.97390652851717172008, 0.86506336668898451073,
+                            0.67940956829902440623, 0.4333953941292471908,
+                            0.14887433898163121088};
+const double kWeights10[5] = {0.066671344308688137594, 0.14945134915058059315,
+                              0.219086362515982044, 0.26926671930999635509,
+                              0.29552422471475287017};
 // The Euler-Maclaurin middle: at most kPanels Gauss-Legendre panels, over
 // each of which the log of the density changes by about kSpan at most; the
 // panels cover the window where the density is within kWindow e-folds of
 // its largest value.
 const int kPanels = 2048;
-const double kSpan = 8;
+const double kSpan = 16;
 const double kWindow = 1000;
 
 struct GeneralLaw {
@@ -1206,6 +1213,13 @@ struct GeneralLaw {
     // ln P[X < emLo] plus the corner term at emLo, ln P[X > emHi] plus the
     // corner term at emHi.
     double lnEndLo, lnEndHi;
+    // Both tails at emLo and emHi - 1, where quantiles decide whether they
+    // lie in an end; about where the lower tail passes 1/2.
+    double endLower[2], endUpper[2], median;
+    // ln Gamma(q + 1 + alpha + beta + 1) / Gamma(q + 1) less its power, and
+    // its sign.
+    double lnTotalExcess;
+    int signTotal;
     int panels;
     // Panel edges over the window [edge[0], edge[panels]]; lnBelow[j] is ln
     // of lnEndLo's value plus the integral from emLo to edge[j], lnAbove[j]
@@ -1271,6 +1285,7 @@ struct GeneralLaw {
             // from the mode fraction w to c0 / z, whose first-order terms
             // cancel.
             double A = alpha + 1, B = beta + 1, z = q + 1, zw = z * (A / (A + B));
+            lnTotalExcess = logGammaExcess(z, alpha + beta + 1, &signTotal);
             c0 = std::floor(zw + 0.5);
             centred = A >= 10 && B >= 10 && c0 >= 1 && c0 <= z - 1;
             if (centred) {
@@ -1359,6 +1374,12 @@ struct GeneralLaw {
         lnAbove[panels] = lnRight(edge[panels]);
         for (int j = panels - 1; j >= 0; --j) lnAbove[j] = logAdd(lnAbove[j + 1], lnAbove[j]);
         em = !std::isnan(lnBelow[panels]) && !std::isnan(lnAbove[0]);
+        if (!em) return;
+        int j = 0;
+        while (j < panels && lnBelow[j] < -kLn2) ++j;
+        median = edge[j];
+        middleTails(emLo, &endLower[0], &endUpper[0]);
+        middleTails(emHi - 1, &endLower[1], &endUpper[1]);
     }
 
     // The width of a panel at x: over it the slope and the curvature of
@@ -1384,23 +1405,36 @@ struct GeneralLaw {
     }
 
     // ln of the integral of the density over one panel [u, v].
-    // Edges are whole, so the centre and q - centre are exact.
-    double lnIntegral(double u, double v) const {
+    // Edges are whole, so the centre and q - centre are exact. The rule of
+    // 20 points, or of 10 for a panel far below the sum it joins.
+    double lnIntegral(double u, double v, bool coarse = false) const {
+        const double* nodes = coarse ? kNodes10 : kNodes;
+        const double* weights = coarse ? kWeights10 : kWeights;
+        int m = coarse ? 5 : 10;
         double half = (v - u) / 2, centre = (u + v) / 2, rest = q - centre, l[20], top = -kInf;
-        for (int i = 0; i < 10; ++i) {
-            double d = half * kNodes[i];
+        for (int i = 0; i < m; ++i) {
+            double d = half * nodes[i];
             l[2 * i] = logDensityAt(centre + d, rest - d);
             l[2 * i + 1] = logDensityAt(centre - d, rest + d);
         }
-        for (double li : l) {
-            if (std::isnan(li)) return R_NaN;
-            top = std::max(top, li);
+        for (int i = 0; i < 2 * m; ++i) {
+            if (std::isnan(l[i])) return R_NaN;
+            top = std::max(top, l[i]);
         }
         if (top == -kInf || !(half > 0)) return -kInf;
         double s = 0;
-        for (int i = 0; i < 10; ++i)
-            s += kWeights[i] * (std::exp(l[2 * i] - top) + std::exp(l[2 * i + 1] - top));
+        for (int i = 0; i < m; ++i)
+            s += weights[i] * (std::exp(l[2 * i] - top) + std::exp(l[2 * i + 1] - top));
         return top + std::log(s * half);
+    }
+
+    // Whether the panels beyond one of ln value `piece`, after one of
+    // `last`, no longer change the sum s: outside the window they fall at
+    // least as fast as these two did.
+    static bool negligible(double piece, double last, double s) {
+        if (!(piece < last) || last == kInf) return false;
+        double d = piece - last;
+        return piece + d - log1mexp(d) < s - 38;
     }
 
     // ln of lnEndLo's value plus the integral over [emLo, x], by panels
@@ -1410,9 +1444,11 @@ struct GeneralLaw {
         double s = -kInf, last = kInf;
         for (double v = x; v > emLo;) {
             double u = std::max(emLo, stepDown(v));
-            double piece = lnIntegral(u, v);
+            // Where the last panel was e^24 below the sum, the next (smaller
+            // still) needs no more than the coarse rule.
+            double piece = lnIntegral(u, v, last < s - 24);
             s = logAdd(s, piece);
-            if (piece < s - 40 && piece < last) return s;
+            if (negligible(piece, last, s)) return s;
             last = piece;
             v = u;
         }
@@ -1424,9 +1460,9 @@ struct GeneralLaw {
         double s = -kInf, last = kInf;
         for (double u = y; u < emHi;) {
             double v = std::min(emHi, stepUp(u));
-            double piece = lnIntegral(u, v);
+            double piece = lnIntegral(u, v, last < s - 24);
             s = logAdd(s, piece);
-            if (piece < s - 40 && piece < last) return s;
+            if (negligible(piece, last, s)) return s;
             last = piece;
             u = v;
         }
@@ -1514,9 +1550,14 @@ struct GeneralLaw {
         if (x >= emLo && x <= emHi - 1) {
             // Right of the window the upper tail is the one to sum.
             // The smaller tail is summed, the larger is its complement.
-            if (x + 1 > edge[panels]) {
+            if (x + 1 > edge[panels] || x >= median) {
                 *upper = lnUpperSum(x + 1);
-                *lower = *upper < -kLn2 ? log1mexp(*upper) : lnLowerSum(x);
+                if (*upper < -kLn2) {
+                    *lower = log1mexp(*upper);
+                    return true;
+                }
+                *lower = lnLowerSum(x);
+                if (*lower < -kLn2) *upper = log1mexp(*lower);
                 return true;
             }
             *lower = lnLowerSum(x);
@@ -1556,8 +1597,15 @@ struct GeneralLaw {
             if (lowerSide ? lnBelow[mid] >= T : lnAbove[mid] <= T) up = mid;
             else lo = mid + 1;
         }
-        double a0 = emLo, b0 = emHi - 1;
-        double x = lo == 0 ? edge[0] : (edge[lo - 1] + edge[lo]) / 2;
+        double a0 = emLo, b0 = emHi - 1, x = edge[0];
+        if (lo > 0 && lo <= panels) {
+            // Linear in the log of the tail across the panel.
+            const double* tail = lowerSide ? lnBelow : lnAbove;
+            double f = (T - tail[lo - 1]) / (tail[lo] - tail[lo - 1]);
+            x = edge[lo - 1] + (std::isfinite(f) ? f : 0.5) * (edge[lo] - edge[lo - 1]);
+        } else if (lo > panels) {
+            x = edge[panels];
+        }
         x = std::min(b0, std::max(a0, x));
         for (int it = 0; it < 60; ++it) {
             double v = h(x);
@@ -1609,10 +1657,10 @@ struct GeneralLaw {
             // (z - x) / z = (r + 1) / z near the upper end.
             double alpha = -p - 1, beta = p - N - 1, z = q + 1;
             double rest = 2 * x < z ? std::log1p(-x / z) : std::log((r + 1) / z);
-            int s1, s2, s3;
+            int s1, s2;
             double v = logGammaExcess(x + 1, alpha, &s1) + logGammaExcess(r + 1, beta, &s2) -
-                       logGammaExcess(z, alpha + beta + 1, &s3);
-            if (s1 * s2 * s3 * signFixed < 0 || std::isnan(v)) return R_NaN;
+                       lnTotalExcess;
+            if (s1 * s2 * signTotal * signFixed < 0 || std::isnan(v)) return R_NaN;
             if (centred) {
                 // The powers about c0: x + 1 - c0 and (r + 1) - (z - c0) are exact.
                 double w = z - c0;
@@ -1819,13 +1867,17 @@ struct GeneralLaw {
             // In an end: a search by the tails the probability functions
             // give there, so quantiles and tails agree.
             auto reached = [&](double y) { return reaches(y, g); };
-            if (reaches(emLo, g)) return bracketSearch(emLo, 0.0, emLo, reached);
-            if (reaches(emHi - 1, g)) return middleQuantile(g);
+            auto stored = [&](int i) {
+                return g.lower ? endLower[i] >= g.value - 4 * kEpsilon
+                               : endUpper[i] <= g.value + 4 * kEpsilon;
+            };
+            if (stored(0)) return bracketSearch(emLo, 0.0, emLo, reached);
+            if (stored(1)) return middleQuantile(g);
             return bracketSearch(emHi, emHi, hi, reached);
         }
         if (finite) {
             double mean = a * k / N, sd = std::sqrt(mean * (N - a) * (N - k) / (N * (N - 1)));
-            if (hi > 100000 && sd > 0 && 50 * sd < hi && mean > 0 && mean < hi)
+            if (hi > 1000 && sd > 0 && 50 * sd < hi && mean > 0 && mean < hi)
                 return search(g, mean, sd);
             return walk(g, hi, -kInf);
         }
