@@ -1063,6 +1063,19 @@ struct ExactSum {
     }
 };
 
+// a b - c d with one rounding: the error of the product c d is taken
+// exactly by a fused multiply-add.
+double productDifference(double a, double b, double c, double d) {
+    double cd = c * d;
+    double error = std::fma(c, d, -cd);
+    return std::fma(a, b, -cd) - error;
+}
+
+// (1 + t) ln(1 + t) - t for t > -1, accurate for small t.
+double convexGap(double t) {
+    return std::fabs(t) < 0.5 ? log1pmx(t) + t * std::log1p(t) : (1 + t) * std::log1p(t) - t;
+}
+
 // ln(u / v) given u - v = d exactly: ln(1 + d / v) near 1.
 double lnRatio(double u, double v, double d) {
     return u < v / 2 || u > 2 * v ? std::log(u / v) : std::log1p(d / v);
@@ -1216,6 +1229,9 @@ struct GeneralLaw {
     // Both tails at emLo and emHi - 1, where quantiles decide whether they
     // lie in an end; about where the lower tail passes 1/2.
     double endLower[2], endUpper[2], median;
+    // ln P[X >= emLo] and ln P[X <= emHi - 1], which the ends add to their
+    // direct sums.
+    double lnFromLo, lnToHi;
     // ln Gamma(q + 1 + alpha + beta + 1) / Gamma(q + 1) less its power, and
     // its sign.
     double lnTotalExcess;
@@ -1378,6 +1394,8 @@ struct GeneralLaw {
         int j = 0;
         while (j < panels && lnBelow[j] < -kLn2) ++j;
         median = edge[j];
+        lnFromLo = lnUpperSum(emLo);
+        lnToHi = lnLowerSum(emHi - 1);
         middleTails(emLo, &endLower[0], &endUpper[0]);
         middleTails(emHi - 1, &endLower[1], &endUpper[1]);
     }
@@ -1405,17 +1423,17 @@ struct GeneralLaw {
     }
 
     // ln of the integral of the density over one panel [u, v].
-    // Edges are whole, so the centre and q - centre are exact. The rule of
+    // Edges are whole, so the centre is exact. The rule of
     // 20 points, or of 10 for a panel far below the sum it joins.
     double lnIntegral(double u, double v, bool coarse = false) const {
         const double* nodes = coarse ? kNodes10 : kNodes;
         const double* weights = coarse ? kWeights10 : kWeights;
         int m = coarse ? 5 : 10;
-        double half = (v - u) / 2, centre = (u + v) / 2, rest = q - centre, l[20], top = -kInf;
+        double half = (v - u) / 2, centre = (u + v) / 2, l[20], top = -kInf;
         for (int i = 0; i < m; ++i) {
             double d = half * nodes[i];
-            l[2 * i] = logDensityAt(centre + d, rest - d);
-            l[2 * i + 1] = logDensityAt(centre - d, rest + d);
+            l[2 * i] = logDensityAt(centre, d);
+            l[2 * i + 1] = logDensityAt(centre, -d);
         }
         for (int i = 0; i < 2 * m; ++i) {
             if (std::isnan(l[i])) return R_NaN;
@@ -1572,13 +1590,11 @@ struct GeneralLaw {
         // The ends, summed directly.
         if (x < emLo) {
             *lower = logOutward(x, -1);
-            *upper = *lower < -kLn2 ? log1mexp(*lower)
-                                    : logAdd(lnUpperSum(emLo), logBackSum(x + 1, emLo - 1));
+            *upper = *lower < -kLn2 ? log1mexp(*lower) : logAdd(lnFromLo, logBackSum(x + 1, emLo - 1));
             return true;
         }
         *upper = logOutward(x + 1, 1);
-        *lower = *upper < -kLn2 ? log1mexp(*upper)
-                                : logAdd(lnLowerSum(emHi - 1), logBackSum(emHi, x));
+        *lower = *upper < -kLn2 ? log1mexp(*upper) : logAdd(lnToHi, logBackSum(emHi, x));
         return true;
     }
 
@@ -1636,11 +1652,13 @@ struct GeneralLaw {
     }
 
     // ln P(x) for a whole x in the support (NaN where the formula fails).
-    double logDensity(double x) const { return logDensityAt(x, q - x); }
+    double logDensity(double x) const { return logDensityAt(x, 0); }
 
-    // The same with r = q - x given, which keeps its digits near the upper
-    // end where x itself is rounded (the nodes of a panel near q).
-    double logDensityAt(double x, double r) const {
+    // ln P at x = e + d for a whole or half-whole e: a node d away from the
+    // centre e of a panel. Where x itself is rounded (counts near 2^31), the
+    // terms that must cancel are formed from e and d, so they cancel exactly.
+    double logDensityAt(double e, double d) const {
+        double x = e + d;
         if (!finite) {
             int s1, s2;
             double v = logGammaRatio(x + 1, -p - 1, &s1) + logGammaRatio(x + c, -q - c, &s2);
@@ -1654,20 +1672,45 @@ struct GeneralLaw {
             // ratios of gamma functions as powers of (x + 1) / (q + 1) and
             // 1 - x / (q + 1) times what the Stirling forms leave, so the
             // digits lost grow with ln P(x), not with the exponents or q.
-            // (z - x) / z = (r + 1) / z near the upper end.
-            double alpha = -p - 1, beta = p - N - 1, z = q + 1;
-            double rest = 2 * x < z ? std::log1p(-x / z) : std::log((r + 1) / z);
-            int s1, s2;
-            double v = logGammaExcess(x + 1, alpha, &s1) + logGammaExcess(r + 1, beta, &s2) -
-                       lnTotalExcess;
+            // e + 1 - c0, q - e + 1 - (z - c0) and the products below are
+            // exact or rounded once.
+            double alpha = -p - 1, beta = p - N - 1, z = q + 1, D = alpha + beta + 1;
+            double y1 = (e + 1) + d, y2 = (q - e + 1) - d;
+            int s1 = 1, s2 = 1;
+            double v;
+            if (z >= 11 && signTotal > 0) {
+                // The three excesses together, which for large exponents are
+                // large and nearly cancel: with u = d / y for each ratio and
+                // w = D / z, sum y h(u) - z h(w) = (1 + w) sum y h(t) - w,
+                // t = (u - w) / (1 + w) and h(t) = (1 + t) ln(1 + t) - t,
+                // since the y add up to z + 1 and the d to D - 1. Each excess
+                // is y h(u) - ln(1 + u) / 2 plus the Stirling series; near an
+                // end, where that form fails, the excess is taken exactly
+                // less its y h(u).
+                double w = D / z, zD = z + D;
+                double n1 = productDifference(alpha, q - e, beta + 1, e + 1) - D * d;
+                double n2 = productDifference(beta, e, alpha + 1, q - e + 1) + D * d;
+                double t1 = n1 / (y1 * zD), t2 = n2 / (y2 * zD);
+                v = (1 + w) * (y1 * convexGap(t1) + y2 * convexGap(t2)) - w +
+                    0.5 * std::log1p(w) - stirlingSeries(zD) + stirlingSeries(z);
+                auto part = [](double y, double a, int* sign) {
+                    if (y >= 11) return stirlingSeries(y + a) - stirlingSeries(y) - 0.5 * std::log1p(a / y);
+                    return logGammaExcess(y, a, sign) - y * convexGap(a / y);
+                };
+                v += part(y1, alpha, &s1) + part(y2, beta, &s2);
+            } else {
+                v = logGammaExcess(y1, alpha, &s1) + logGammaExcess(y2, beta, &s2) - lnTotalExcess;
+            }
             if (s1 * s2 * signTotal * signFixed < 0 || std::isnan(v)) return R_NaN;
             if (centred) {
-                // The powers about c0: x + 1 - c0 and (r + 1) - (z - c0) are exact.
+                // The powers about c0.
                 double w = z - c0;
-                return v + alpha * lnRatio(x + 1, c0, x + 1 - c0) +
-                       beta * lnRatio(r + 1, w, (r + 1) - w) + lnCentred;
+                return v + alpha * lnRatio(y1, c0, (e + 1 - c0) + d) +
+                       beta * lnRatio(y2, w, ((q - e + 1) - w) - d) + lnCentred;
             }
-            return v + alpha * std::log((x + 1) / z) + beta * rest - std::log(z) + lnFixed;
+            // (z - x) / z = y2 / z near the upper end.
+            double rest = 2 * x < z ? std::log1p(-x / z) : std::log(y2 / z);
+            return v + alpha * std::log(y1 / z) + beta * rest - std::log(z) + lnFixed;
         } else {
             if (useSaddle && x > 0 && x < p && q - x > 0 && q - x < N - p)
                 return saddle.logDensity(x);
