@@ -73,7 +73,9 @@ gh <- rbind(grid(a = c(5, 3e5, 1e7), k = c(3, 2e5, 1e6), N = 2e7),
             data.frame(a = c(-0.5, -25.5, -60.5, -0.5, -1000.5, -0.5, -0.5, K, -1e8 - 0.5, -0.5, -0.5),
                        k = c(K, K, K, K, K, K, K, -1e6 - 0.5, K, 5e4, 1e6),
                        N = c(-40.8, -27.63, -62.63, -1e5, -1003.7, -2.5e8, -3e8, -2e6 - 0.3,
-                             -2e8 - 1.5, -30000.5, -7000.5)))
+                             -2e8 - 1.5, -30000.5, -7000.5)),
+            # IAi and IAii with a spread of 1e4 counts: tails are summed term by term.
+            data.frame(a = c(1e9 + 0.5, 5e8), k = c(5e8, 1e9 + 0.5), N = 2e9))
 for (f in c("dghyper", "pghyper")) add(f, cbind(x = rep(c(0, 1e3, 59389, 2147483000), nrow(gh)), gh[rep(seq_len(nrow(gh)), each = 4), ]))
 add("qghyper", cbind(p = rep(c(1e-300, 0.5, 0.9, 1 - 1e-10), nrow(gh)), gh[rep(seq_len(nrow(gh)), each = 4), ]))
 add("sghyper", gh)
