@@ -67,9 +67,11 @@ tghyper(a, k, N)
   \eqn{x^{-(N+1)}}, and their quantiles can exceed the integer range. The
   finite types \code{IIA} and \code{IIIA} with wide supports sum the
   middle of the support by the Euler-Maclaurin formula (its integral by
-  Gauss-Legendre panels), so that counts near \eqn{2^{31}} cost
-  microseconds too; other finite general types sum their tails outward
-  from the count.
+  Gauss-Legendre panels, in logs), so that counts near \eqn{2^{31}} cost
+  microseconds too, for exponents \eqn{-a-1} and \eqn{a-N-1} (roles
+  exchanged for \code{IIIA}) of any size; far tails are summed from their
+  own end. Other finite general types sum their tails outward from the
+  count, so their cost grows with the spread of the distribution.
 
   \code{pghyper} gives \eqn{P(X \le x)} for any real \code{q}, and the
   upper tail \eqn{P(X > x)}; a count within a few ulps of a whole number
