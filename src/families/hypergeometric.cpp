@@ -1063,6 +1063,13 @@ struct ExactSum {
     }
 };
 
+// a + b, and its rounding error in *error.
+double twoSum(double a, double b, double* error) {
+    double s = a + b, bb = s - a;
+    *error = (a - (s - bb)) + (b - bb);
+    return s;
+}
+
 // a b - c d with one rounding: the error of the product c d is taken
 // exactly by a fused multiply-add.
 double productDifference(double a, double b, double c, double d) {
@@ -1222,6 +1229,9 @@ struct GeneralLaw {
     // so its large terms do not cancel; lnCentred is the constant part.
     bool centred;
     double c0, lnCentred;
+    // IAi and IAii: ln P at the centre of the last panel.
+    mutable bool cacheSet = false;
+    mutable double cacheE = 0, cacheBase = 0;
     double emLo, emHi, xL, xR;
     // ln P[X < emLo] plus the corner term at emLo, ln P[X > emHi] plus the
     // corner term at emHi.
@@ -1276,9 +1286,11 @@ struct GeneralLaw {
         if (v.sign < 0 || std::isnan(lf0)) valid = false;
         em = false;
         useSaddle = false;
+        cacheSet = false;
         if (valid && (t == IAi || t == IAii)) {
             saddle.set(p, q, N);
             useSaddle = saddle.valid;
+            if (useSaddle) setMiddle();
         }
         if (finite && valid && (t == IIA || t == IIIA)) {
             // The part of ln P(x) that does not depend on x:
@@ -1338,22 +1350,64 @@ struct GeneralLaw {
         lnUm = lf0 + logTailSum(m0);
     }
 
-    void setMiddle() {
+    // The middle of an IIA or IIIA law: each power changes by at most 1/8
+    // of itself per count; the panels start at the mode of the power form.
+    bool powerRange(double* start) {
         double alpha = -p - 1, beta = p - N - 1;
-        // Within the middle each power changes by at most 1/8 per count.
         emLo = std::max(64.0, std::ceil(8 * (std::fabs(alpha) + 12)));
         emHi = hi - std::max(64.0, std::ceil(8 * (std::fabs(beta) + 12)));
-        if (!(hi >= 20000 && emHi - emLo >= 1000)) return;
+        if (!(hi >= 20000 && emHi - emLo >= 1000)) return false;
         xL = p;
         xR = p + q - N;
+        if (alpha > 0 && beta > 0) *start = std::floor((alpha * xR + beta * xL) / (alpha + beta));
+        else *start = logDensity(emLo) >= logDensity(emHi) ? emLo : emHi;
+        return true;
+    }
+
+    // The slope of ln P for IAi and IAii: psi(p - x + 1) + psi(q - x + 1) -
+    // psi(x + 1) - psi(c + x).
+    double classicSlope(double x) const {
+        return polygamma(p - x + 1, 0) + polygamma(q - x + 1, 0) - polygamma(x + 1, 0) -
+               polygamma(c + x, 0);
+    }
+
+    // The middle of an IAi or IAii law: every gamma argument at least 1000
+    // (so the higher derivatives of ln P are small) and a slope of ln P
+    // within 1/8; beyond it the terms fall by 1/8 or more per count. The
+    // panels start at the mode.
+    bool classicRange(double* start) {
+        double lo = std::max(999.0, std::ceil(1000 - c)), up = std::floor(std::min(p, q) - 999);
+        if (!(hi >= 20000 && up - lo >= 1000)) return false;
+        // The smallest count of [lo, up] with a slope at most `level` (the
+        // slope falls with x).
+        auto cross = [&](double level) {
+            double a0 = lo, b0 = up;
+            if (classicSlope(a0) <= level) return a0;
+            if (classicSlope(b0) > level) return b0;
+            while (b0 - a0 > 1) {
+                double mid = std::floor(a0 + (b0 - a0) / 2);
+                if (classicSlope(mid) > level) a0 = mid;
+                else b0 = mid;
+            }
+            return b0;
+        };
+        emLo = cross(0.125);
+        emHi = cross(-0.125);
+        *start = cross(0);
+        xL = std::max(-1.0, -c);
+        xR = std::min(p, q) + 1;
+        return emHi - emLo >= 1000;
+    }
+
+    void setMiddle() {
+        double start;
+        bool power = type == IIA || type == IIIA;
+        if (!(power ? powerRange(&start) : classicRange(&start))) return;
         lnEndLo = logAdd(logOutward(emLo - 1, -1), logDensity(emLo) + std::log(0.5 - correction(emLo)));
         lnEndHi = logAdd(logOutward(emHi + 1, 1), logDensity(emHi) + std::log(0.5 + correction(emHi)));
         if (std::isnan(lnEndLo) || std::isnan(lnEndHi)) return;
         // The window: panels from about the largest density outward, each
         // way until the density is kWindow e-folds below the largest seen.
-        double start;
-        if (alpha > 0 && beta > 0) start = std::floor((alpha * xR + beta * xL) / (alpha + beta));
-        else start = logDensity(emLo) >= logDensity(emHi) ? emLo : emHi;
         start = std::min(emHi, std::max(emLo, start));
         double top = logDensity(start);
         if (std::isnan(top)) return;
@@ -1404,6 +1458,13 @@ struct GeneralLaw {
     // ln P change ln P by at most kSpan (from the digamma differences
     // ln(1 + alpha / (x + 1)) - ln(1 + beta / (q - x + 1)) and their slope).
     double panelWidth(double x) const {
+        if (type == IAi || type == IAii) {
+            // psi(y) ~ ln(y - 1/2), psi'(y) ~ 1 / (y - 1/2).
+            double y1 = x + 0.5, y2 = p - x + 0.5, y3 = q - x + 0.5, y4 = c + x - 0.5;
+            double d1 = std::fabs(std::log((y2 / y1) * (y3 / y4)));
+            double d2 = 1 / y1 + 1 / y2 + 1 / y3 + 1 / y4;
+            return 2 * kSpan / (d1 + std::sqrt(d1 * d1 + 4 * kSpan * d2));
+        }
         double alpha = -p - 1, beta = p - N - 1, z1 = x + 1, z2 = q - x + 1;
         double d1 = std::fabs(std::log1p(alpha / z1) - std::log1p(beta / z2));
         double d2 = std::fabs(alpha / (z1 * (z1 + alpha))) + std::fabs(beta / (z2 * (z2 + beta)));
@@ -1494,16 +1555,21 @@ struct GeneralLaw {
     // where that is shorter.
     double correction(double x) const {
         // xR - x = (q - x) + (p - N), exact where x is near a large q.
+        bool classic = type == IAi || type == IAii;
         double gd[10], u[10], right = (q - x) + (p - N);
-        double scale = std::min(x - p, right), fact = 2, v = 0;
+        double scale = classic ? std::min(x - xL, xR - x) : std::min(x - p, right), fact = 2, v = 0;
         u[0] = 1;
         int known = 0;
         for (int j = 1; j <= 5; ++j) {
             int need = 2 * j - 1;
             for (int r = known + 1; r <= need; ++r) {
                 double sign = r % 2 ? -1 : 1;
-                gd[r] = polygamma(x - p, r - 1) - polygamma(x + 1, r - 1) +
-                        sign * (polygamma(right, r - 1) - polygamma(q - x + 1, r - 1));
+                if (classic)
+                    gd[r] = -polygamma(x + 1, r - 1) - polygamma(c + x, r - 1) -
+                            sign * (polygamma(p - x + 1, r - 1) + polygamma(q - x + 1, r - 1));
+                else
+                    gd[r] = polygamma(x - p, r - 1) - polygamma(x + 1, r - 1) +
+                            sign * (polygamma(right, r - 1) - polygamma(q - x + 1, r - 1));
                 double s = 0, binom = 1;
                 for (int i = 0; i < r; ++i) {
                     s += binom * gd[i + 1] * u[r - 1 - i];
@@ -1712,6 +1778,27 @@ struct GeneralLaw {
             double rest = 2 * x < z ? std::log1p(-x / z) : std::log(y2 / z);
             return v + alpha * std::log(y1 / z) + beta * rest - std::log(z) + lnFixed;
         } else {
+            if (d != 0 && useSaddle) {
+                // A panel node d from its centre e (all gamma arguments
+                // large): ln P(e) plus the change, whose terms d ln y cancel
+                // as one logarithm of a ratio of products; the arguments are
+                // split into a rounded value and its exact error.
+                if (!cacheSet || e != cacheE) {
+                    cacheE = e;
+                    cacheBase = logDensityAt(e, 0);
+                    cacheSet = true;
+                }
+                double b1 = e + 1, lo2, lo3, lo4;
+                double b2 = twoSum(p + 1, -e, &lo2), b3 = twoSum(q + 1, -e, &lo3);
+                double b4 = twoSum(c, e, &lo4);
+                double ratio = (productDifference(b2, b3, b1, b4) + b2 * lo3 + lo2 * b3 - b1 * lo4) /
+                               (b1 * b4);
+                int sign;
+                double change = d * std::log1p(ratio) -
+                                (logGammaExcess(b1, d, &sign) + logGammaExcess(b4, d, &sign) +
+                                 logGammaExcess(b2, -d, &sign) + logGammaExcess(b3, -d, &sign));
+                return cacheBase + change;
+            }
             if (useSaddle && x > 0 && x < p && q - x > 0 && q - x < N - p)
                 return saddle.logDensity(x);
             v.add(p + 1);

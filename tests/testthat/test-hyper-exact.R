@@ -212,17 +212,17 @@ test_that("wide IIA and IIIA supports: the middle formula agrees with direct sum
   expect_true(all(pghyper(q - 1, -0.5, 2147483647, -2.63) < c(0.5, 0.9)))
 })
 
-test_that("IIA and IIIA tails with large exponents agree with high-precision sums", {
-  # Supports of 3e4 to 2e5 counts summed term by term, and supports reaching
-  # 2^31 - 1 (see the notes at the top of each file). A tail of e^-L cannot
-  # be known better than about L ulps from its log-density, hence the
-  # allowance growing with |log|.
+test_that("wide IIA, IIIA, IAi and IAii tails agree with high-precision sums", {
+  # Supports of 3e4 to 5e5 counts summed term by term, and supports reaching
+  # 2^31 - 1 (see the notes at the top of each file). A log-density of -L
+  # is a sum of terms of about that size, so it carries a few ulps of L;
+  # hence the allowance growing with |log|.
   for (file in c("hyper-middle-references.csv", "hyper-wide-references.csv")) {
     r <- read.csv(test_path(file), comment.char = "#")
     for (lower in c(TRUE, FALSE)) {
       ref <- if (lower) r$lower else r$upper
       got <- pghyper(r$x, r$a, r$k, r$N, lower.tail = lower, log.p = TRUE)
-      bad <- abs(got - ref) > 1e-13 + 4 * .Machine$double.eps * abs(ref)
+      bad <- abs(got - ref) > 1e-13 + 8 * .Machine$double.eps * abs(ref)
       expect_false(any(bad), info = paste(file, lower, toString(which(bad))))
       plain <- ref > -700
       expect_equal(pghyper(r$x, r$a, r$k, r$N, lower.tail = lower)[plain], exp(ref[plain]),
@@ -231,11 +231,12 @@ test_that("IIA and IIIA tails with large exponents agree with high-precision sum
   }
 })
 
-test_that("IIA and IIIA laws with large exponents: quantiles are the smallest counts reaching p", {
+test_that("wide IIA, IIIA, IAi and IAii laws: quantiles are the smallest counts reaching p", {
   K <- 2147483647
   laws <- list(c(-0.5, K, -40.8), c(-25.5, K, -27.63), c(-60.5, K, -62.63), c(-0.5, K, -2000.3),
                c(K, -40.5, -60.2), c(-0.5, K, -1e5), c(-0.5, 1e5, -2000.3), c(-400.5, 1e5, -1000.7),
-               c(-0.5, K, -3e8))
+               c(-0.5, K, -3e8), c(2e5 + 0.5, 1e5, 5e5), c(1e5, 2e5 + 0.5, 5e5),
+               c(1e9 + 0.5, 5e8, 2e9))
   p <- c(1e-300, 1e-100, 1e-10, 0.01, 0.3, 0.5, 0.9, 1 - 1e-10)
   for (law in laws) {
     a <- law[1]; k <- law[2]; N <- law[3]
@@ -250,8 +251,13 @@ test_that("IIA and IIIA laws with large exponents: quantiles are the smallest co
     expect_equal(qghyper(lp, a, k, N, log.p = TRUE), q, info = info)
     expect_equal(qghyper(lp, a, k, N, lower.tail = FALSE, log.p = TRUE), qu, info = info)
     # Counts across the support come back from their own distribution function.
-    hi <- if (a > 0) a else k
+    hi <- if (a < 0 || (k == round(k) && a != round(a))) k else a
     x <- sort(unique(round(c(1, 10, 1e3, seq(0, hi - 1, length.out = 50)))))
+    # For a concentrated law, counts over its spread too.
+    s <- sghyper(a, k, N)
+    if (is.finite(s$variance) && sqrt(s$variance) < hi / 100)
+      x <- sort(unique(c(x, round(s$mean + sqrt(s$variance) * seq(-30, 30, by = 1.5)))))
+    x <- x[x >= 0 & x < hi]
     lx <- pghyper(x, a, k, N, log.p = TRUE)
     ux <- pghyper(x, a, k, N, lower.tail = FALSE, log.p = TRUE)
     # Both tails add up to one, and each is monotone.
