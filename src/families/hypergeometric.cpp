@@ -1412,27 +1412,24 @@ struct GeneralLaw {
         double top = logDensity(start);
         if (std::isnan(top)) return;
         // The edges right of the start go to lnAbove, those left of it to
-        // lnBelow, for now.
+        // lnBelow, for now: a sweep writes at most `room` of them, and fails
+        // where a density does or the panels run out.
+        auto sweep = [&](int direction, double* out, int room, int* n) {
+            for (double e = start; direction < 0 ? e > emLo : e < emHi;) {
+                if (*n >= room) return false;
+                e = direction < 0 ? std::max(emLo, stepDown(e)) : std::min(emHi, stepUp(e));
+                out[(*n)++] = e;
+                double l = logDensity(e);
+                if (std::isnan(l)) return false;
+                top = std::max(top, l);
+                if (l < top - kWindow) break;
+            }
+            return true;
+        };
         int nr = 0, nl = 0;
         lnAbove[nr++] = start;
-        for (double e = start; e < emHi;) {
-            if (nr > kPanels) return;
-            e = std::min(emHi, stepUp(e));
-            lnAbove[nr++] = e;
-            double l = logDensity(e);
-            if (std::isnan(l)) return;
-            top = std::max(top, l);
-            if (l < top - kWindow) break;
-        }
-        for (double e = start; e > emLo;) {
-            if (nl + nr > kPanels) return;
-            e = std::max(emLo, stepDown(e));
-            lnBelow[nl++] = e;
-            double l = logDensity(e);
-            if (std::isnan(l)) return;
-            top = std::max(top, l);
-            if (l < top - kWindow) break;
-        }
+        if (!sweep(1, lnAbove, kPanels + 1, &nr) || !sweep(-1, lnBelow, kPanels + 1 - nr, &nl))
+            return;
         panels = nl + nr - 1;
         int n = 0;
         for (int i = nl - 1; i >= 0; --i) edge[n++] = lnBelow[i];
@@ -1516,37 +1513,28 @@ struct GeneralLaw {
         return piece + d - log1mexp(d) < s - 38;
     }
 
-    // ln of lnEndLo's value plus the integral over [emLo, x], by panels
-    // leftward from x until they fall far below the sum (left of the
-    // window the density falls leftward).
-    double lnLeft(double x) const {
+    // ln of lnEndLo's value plus the integral over [emLo, x] (direction -1),
+    // or of lnEndHi's value plus the integral over [x, emHi] (direction 1),
+    // by panels outward from x until they fall far below the sum (outside
+    // the window the density falls outward).
+    double lnOutwardIntegral(double x, int direction) const {
         double s = -kInf, last = kInf;
-        for (double v = x; v > emLo;) {
-            double u = std::max(emLo, stepDown(v));
+        double bound = direction < 0 ? emLo : emHi;
+        for (double e = x; direction < 0 ? e > bound : e < bound;) {
+            double next = direction < 0 ? std::max(bound, stepDown(e)) : std::min(bound, stepUp(e));
             // Where the last panel was e^24 below the sum, the next (smaller
             // still) needs no more than the coarse rule.
-            double piece = lnIntegral(u, v, last < s - 24);
+            double piece = direction < 0 ? lnIntegral(next, e, last < s - 24)
+                                         : lnIntegral(e, next, last < s - 24);
             s = logAdd(s, piece);
             if (negligible(piece, last, s)) return s;
             last = piece;
-            v = u;
+            e = next;
         }
-        return logAdd(s, lnEndLo);
+        return logAdd(s, direction < 0 ? lnEndLo : lnEndHi);
     }
-
-    // ln of lnEndHi's value plus the integral over [y, emHi], likewise.
-    double lnRight(double y) const {
-        double s = -kInf, last = kInf;
-        for (double u = y; u < emHi;) {
-            double v = std::min(emHi, stepUp(u));
-            double piece = lnIntegral(u, v, last < s - 24);
-            s = logAdd(s, piece);
-            if (negligible(piece, last, s)) return s;
-            last = piece;
-            u = v;
-        }
-        return logAdd(s, lnEndHi);
-    }
+    double lnLeft(double x) const { return lnOutwardIntegral(x, -1); }
+    double lnRight(double y) const { return lnOutwardIntegral(y, 1); }
 
     // The Euler-Maclaurin terms sum_j B_2j / (2j)! f^(2j-1)(x) / f(x),
     // j = 1 ... 5, with the derivatives of f = e^g from the polygamma
@@ -1628,6 +1616,19 @@ struct GeneralLaw {
         return logAdd(base, logDensity(y) + std::log(0.5 - correction(y)));
     }
 
+    // Beyond the window, where the density is kWindow e-folds below its
+    // largest value, the smaller tail is below e^-970 (at most 2^31 counts):
+    // 0 as a probability, the larger exactly 1. True there.
+    bool beyondWindow(double x, double* lower, double* upper) const {
+        if (!em) return false;
+        bool right = x + 1 > edge[panels] && edge[panels] < emHi;
+        bool left = x < edge[0] && edge[0] > emLo;
+        if (!right && !left) return false;
+        *lower = right ? 0 : -kInf;
+        *upper = right ? -kInf : 0;
+        return true;
+    }
+
     // Both tails where the middle formula serves; false elsewhere.
     bool middleTails(double x, double* lower, double* upper) const {
         if (!em) return false;
@@ -1681,10 +1682,23 @@ struct GeneralLaw {
         }
         double a0 = emLo, b0 = emHi - 1, x = edge[0];
         if (lo > 0 && lo <= panels) {
-            // Linear in the log of the tail across the panel.
+            // The edge as a cubic in the log of the tail through the four
+            // edges about the crossing (inverse interpolation), kept within
+            // the panel; linear where fewer edges or a flat tail allow no more.
             const double* tail = lowerSide ? lnBelow : lnAbove;
             double f = (T - tail[lo - 1]) / (tail[lo] - tail[lo - 1]);
             x = edge[lo - 1] + (std::isfinite(f) ? f : 0.5) * (edge[lo] - edge[lo - 1]);
+            int i0 = std::max(0, std::min(panels - 3, lo - 2));
+            if (panels >= 3) {
+                double y = 0;
+                for (int i = i0; i < i0 + 4; ++i) {
+                    double w = edge[i];
+                    for (int m = i0; m < i0 + 4; ++m)
+                        if (m != i) w *= (T - tail[m]) / (tail[i] - tail[m]);
+                    y += w;
+                }
+                if (y > edge[lo - 1] && y < edge[lo]) x = y;
+            }
         } else if (lo > panels) {
             x = edge[panels];
         }
@@ -2189,7 +2203,7 @@ double probabilityKernel(const double* v, bool lower, bool logp, Laws& laws) {
             if (want >= ClassicTable::kSmallest) return logp ? std::log(want) : want;
         }
         return laws.classicLaw.tail(x, lower, logp);
-    } else {
+    } else if (logp || !laws.general.beyondWindow(x, &l, &u)) {
         laws.general.logTails(x, &l, &u);
     }
     double r = std::min(0.0, lower ? l : u);
