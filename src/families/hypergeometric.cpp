@@ -1078,27 +1078,38 @@ double productDifference(double a, double b, double c, double d) {
     return std::fma(a, b, -cd) - error;
 }
 
-// (1 + t) ln(1 + t) - t for t > -1, accurate for small t.
-double convexGap(double t) {
-    return std::fabs(t) < 0.5 ? log1pmx(t) + t * std::log1p(t) : (1 + t) * std::log1p(t) - t;
-}
 
 // ln(u / v) given u - v = d exactly: ln(1 + d / v) near 1.
 double lnRatio(double u, double v, double d) {
     return u < v / 2 || u > 2 * v ? std::log(u / v) : std::log1p(d / v);
 }
 
+// (1 + t) ln(1 + t) - t for t > -1, accurate for small t: its power
+// series sum_{n >= 2} (-t)^n / (n (n - 1)) below 0.1.
+double convexGap(double t) {
+    if (std::fabs(t) < 0.1) {
+        double term = t * t, sum = 0;
+        for (int n = 2; n < 40; ++n) {
+            double add = term / (n * (n - 1.0));
+            sum += add;
+            if (std::fabs(add) <= 1e-17 * sum) break;
+            term *= -t;
+        }
+        return sum;
+    }
+    return std::fabs(t) < 0.5 ? log1pmx(t) + t * std::log1p(t) : (1 + t) * std::log1p(t) - t;
+}
+
 // ln |Gamma(z + d) / Gamma(z)| - d ln z and the sign of the ratio, for
 // z > 0. For z and z + d from 10 up, the Stirling forms are subtracted
 // analytically, (z + d - 1/2) ln(1 + u) - d with u = d / z written as
-// z (ln(1 + u) - u) + (d - 1/2) ln(1 + u), which keeps its digits when d
-// is large but small against z.
+// z ((1 + u) ln(1 + u) - u) - ln(1 + u) / 2, which keeps its digits when
+// d is large but small against z.
 double logGammaExcess(double z, double d, int* sign) {
     if (z >= 10 && z + d >= 10) {
         *sign = 1;
         double u = d / z;
-        return z * log1pmx(u) + (d - 0.5) * std::log1p(u) + stirlingSeries(z + d) -
-               stirlingSeries(z);
+        return z * convexGap(u) - 0.5 * std::log1p(u) + stirlingSeries(z + d) - stirlingSeries(z);
     }
     int s1, s2;
     double v = exactLogGamma(z + d, &s1) - exactLogGamma(z, &s2);
@@ -1371,13 +1382,17 @@ struct GeneralLaw {
                polygamma(c + x, 0);
     }
 
-    // The middle of an IAi or IAii law: every gamma argument at least 1000
+    // The middle of an IAi or IAii law with a spread of 200 counts or more:
+    // every gamma argument at least 1000
     // (so the higher derivatives of ln P are small) and a slope of ln P
     // within 1/8; beyond it the terms fall by 1/8 or more per count. The
     // panels start at the mode.
     bool classicRange(double* start) {
         double lo = std::max(999.0, std::ceil(1000 - c)), up = std::floor(std::min(p, q) - 999);
         if (!(hi >= 20000 && up - lo >= 1000)) return false;
+        // A spread under 200 counts is walked faster than the middle is set up.
+        double variance = p * q * (N - p) * (N - q) / (N * N * (N - 1));
+        if (!(variance >= 40000)) return false;
         // The smallest count of [lo, up] with a slope at most `level` (the
         // slope falls with x).
         auto cross = [&](double level) {

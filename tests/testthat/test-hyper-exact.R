@@ -260,8 +260,11 @@ test_that("wide IIA, IIIA, IAi and IAii laws: quantiles are the smallest counts 
     x <- x[x >= 0 & x < hi]
     lx <- pghyper(x, a, k, N, log.p = TRUE)
     ux <- pghyper(x, a, k, N, lower.tail = FALSE, log.p = TRUE)
-    # Both tails add up to one, and each is monotone.
+    # Both tails add up to one, each is monotone, and the plain tails are the
+    # exponentials of the logs (0 and 1 where those underflow).
     expect_equal(exp(lx) + exp(ux), rep(1, length(x)), tolerance = 1e-14, info = info)
+    expect_equal(pghyper(x, a, k, N), exp(lx), tolerance = 1e-15, info = info)
+    expect_equal(pghyper(x, a, k, N, lower.tail = FALSE), exp(ux), tolerance = 1e-15, info = info)
     expect_true(all(diff(lx) >= 0) && all(diff(ux) <= 0), info = info)
     keep <- lx > -700 & ux > -700 & x > 0
     keep[keep] <- pghyper(x[keep] - 1, a, k, N) < exp(lx[keep]) * (1 - 1e-12)
