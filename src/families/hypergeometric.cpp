@@ -1078,7 +1078,6 @@ double productDifference(double a, double b, double c, double d) {
     return std::fma(a, b, -cd) - error;
 }
 
-
 // ln(u / v) given u - v = d exactly: ln(1 + d / v) near 1.
 double lnRatio(double u, double v, double d) {
     return u < v / 2 || u > 2 * v ? std::log(u / v) : std::log1p(d / v);
@@ -1222,12 +1221,12 @@ struct GeneralLaw {
     hyperType type;
     bool finite, valid;
     // IIA and IIIA with a wide support, whose density behaves as
-    // (x - xL)^alpha (xR - x)^beta: the middle [emLo, emHi], where the
-    // density changes by at most 1/8 of itself per count, is summed by the
-    // Euler-Maclaurin formula, its integral by Gauss-Legendre panels sized
-    // to the local slope and curvature of ln P; the ends are summed
-    // directly. All of it is kept in logs, so far tails keep
-    // their digits however small they are.
+    // (x - xL)^alpha (xR - x)^beta, and IAi and IAii with a wide spread: the
+    // middle [emLo, emHi], where the density changes by at most 1/8 of
+    // itself per count, is summed by the Euler-Maclaurin formula, its
+    // integral by Gauss-Legendre panels sized to the local slope and
+    // curvature of ln P; the ends are summed directly. All of it is kept in
+    // logs, so far tails keep their digits however small they are.
     // IAi and IAii: the saddle-point form of the classic density, which
     // holds for real a and N.
     ClassicLaw saddle;
@@ -1383,10 +1382,9 @@ struct GeneralLaw {
     }
 
     // The middle of an IAi or IAii law with a spread of 200 counts or more:
-    // every gamma argument at least 1000
-    // (so the higher derivatives of ln P are small) and a slope of ln P
-    // within 1/8; beyond it the terms fall by 1/8 or more per count. The
-    // panels start at the mode.
+    // every gamma argument at least 1000 (so the higher derivatives of ln P
+    // are small) and a slope of ln P within 1/8; beyond it the terms fall
+    // by 1/8 or more per count. The panels start at the mode.
     bool classicRange(double* start) {
         double lo = std::max(999.0, std::ceil(1000 - c)), up = std::floor(std::min(p, q) - 999);
         if (!(hi >= 20000 && up - lo >= 1000)) return false;
@@ -1467,8 +1465,8 @@ struct GeneralLaw {
     }
 
     // The width of a panel at x: over it the slope and the curvature of
-    // ln P change ln P by at most kSpan (from the digamma differences
-    // ln(1 + alpha / (x + 1)) - ln(1 + beta / (q - x + 1)) and their slope).
+    // ln P change ln P by at most kSpan (the digamma functions of its gamma
+    // functions taken as logarithms, their slopes as reciprocals).
     double panelWidth(double x) const {
         if (type == IAi || type == IAii) {
             // psi(y) ~ ln(y - 1/2), psi'(y) ~ 1 / (y - 1/2).
@@ -1483,9 +1481,8 @@ struct GeneralLaw {
         return 2 * kSpan / (d1 + std::sqrt(d1 * d1 + 4 * kSpan * d2));
     }
 
-    // The next panel edge above u and below v; no panel more than doubles
-    // its distance to a singular point.
-    // Edges are whole numbers.
+    // The next panel edge above u and below v, a whole number; no panel more
+    // than doubles its distance to a singular point.
     double stepUp(double u) const {
         double v = std::min(u + panelWidth(u), std::min(xL + (u - xL) * 2, xR - (xR - u) / 2));
         return std::max(u + 1, std::floor(v));
@@ -1495,9 +1492,9 @@ struct GeneralLaw {
         return std::min(v - 1, std::ceil(u));
     }
 
-    // ln of the integral of the density over one panel [u, v].
-    // Edges are whole, so the centre is exact. The rule of
-    // 20 points, or of 10 for a panel far below the sum it joins.
+    // ln of the integral of the density over one panel [u, v], by the rule of
+    // 20 points or, for a panel far below the sum it joins, of 10. Edges are
+    // whole, so the centre is exact.
     double lnIntegral(double u, double v, bool coarse = false) const {
         const double* nodes = coarse ? kNodes10 : kNodes;
         const double* weights = coarse ? kWeights10 : kWeights;
@@ -1648,8 +1645,8 @@ struct GeneralLaw {
     bool middleTails(double x, double* lower, double* upper) const {
         if (!em) return false;
         if (x >= emLo && x <= emHi - 1) {
-            // Right of the window the upper tail is the one to sum.
-            // The smaller tail is summed, the larger is its complement.
+            // The smaller tail is summed, the larger is its complement;
+            // right of the window or of the median the upper tail goes first.
             if (x + 1 > edge[panels] || x >= median) {
                 *upper = lnUpperSum(x + 1);
                 if (*upper < -kLn2) {
@@ -1788,9 +1785,10 @@ struct GeneralLaw {
                 double t1 = n1 / (y1 * zD), t2 = n2 / (y2 * zD);
                 v = (1 + w) * (y1 * convexGap(t1) + y2 * convexGap(t2)) - w +
                     0.5 * std::log1p(w) - stirlingSeries(zD) + stirlingSeries(z);
-                auto part = [](double y, double a, int* sign) {
-                    if (y >= 11) return stirlingSeries(y + a) - stirlingSeries(y) - 0.5 * std::log1p(a / y);
-                    return logGammaExcess(y, a, sign) - y * convexGap(a / y);
+                auto part = [](double y, double shift, int* sign) {
+                    if (y >= 11)
+                        return stirlingSeries(y + shift) - stirlingSeries(y) - 0.5 * std::log1p(shift / y);
+                    return logGammaExcess(y, shift, sign) - y * convexGap(shift / y);
                 };
                 v += part(y1, alpha, &s1) + part(y2, beta, &s2);
             } else {
