@@ -1366,7 +1366,7 @@ struct GeneralLaw {
         double alpha = -p - 1, beta = p - N - 1;
         emLo = std::max(64.0, std::ceil(8 * (std::fabs(alpha) + 12)));
         emHi = hi - std::max(64.0, std::ceil(8 * (std::fabs(beta) + 12)));
-        if (!(hi >= 20000 && emHi - emLo >= 1000)) return false;
+        if (!(hi >= 4000 && emHi - emLo >= 1000)) return false;
         xL = p;
         xR = p + q - N;
         if (alpha > 0 && beta > 0) *start = std::floor((alpha * xR + beta * xL) / (alpha + beta));

@@ -213,7 +213,7 @@ test_that("wide IIA and IIIA supports: the middle formula agrees with direct sum
 })
 
 test_that("wide IIA, IIIA, IAi and IAii tails agree with high-precision sums", {
-  # Supports of 3e4 to 5e5 counts summed term by term, and supports reaching
+  # Supports of 8e3 to 5e5 counts summed term by term, and supports reaching
   # 2^31 - 1 (see the notes at the top of each file). A log-density of -L
   # is a sum of terms of about that size, so it carries a few ulps of L;
   # hence the allowance growing with |log|.
