@@ -829,6 +829,8 @@ struct Target {
 
 struct ClassicLaw {
     double A, K, N, B, lo, hi, p, q, sA, sB, core, scale, mean;
+    // N - A = B + Blo exactly (Blo is 0 for whole A and N).
+    double Blo;
     bool valid;
 
     void set(double a, double k, double n) {
@@ -838,6 +840,8 @@ struct ClassicLaw {
         valid = A <= N && K <= N && std::isfinite(N);
         if (!valid) return;
         B = N - A;
+        double back = B - N;
+        Blo = (N - (B - back)) + (-A - back);
         lo = std::max(0.0, A + K - N);
         hi = std::min(A, K);
         p = K / N;
@@ -850,16 +854,29 @@ struct ClassicLaw {
         mean = A * p;
     }
 
+    // bd0(x, n r) with the product n r taken with its rounding error: the
+    // errors of the four products, each about (n r - x) ulps, would not
+    // cancel.
+    static double deviance(double x, double n, double r) {
+        double m = n * r, error = std::fma(n, r, -m);
+        return bd0(x, m) + error * (1 - x / m);
+    }
+
     // ln P(x) for a whole x in [lo, hi]: the two binomial probabilities of
     // the sample's marked and unmarked items over that of the sample size,
     // their three normalising square roots taken in one logarithm.
     double logDensity(double x) const {
         double y = K - x;
+        // Where N - A is rounded to B (real A and N), the first-order change
+        // of ln P from B to N - A: Blo (ln q + psi(B + 1) - psi(B - y + 1)),
+        // ln q from the binomial factors that then no longer cancel.
+        double shift = Blo != 0 ? Blo * std::log(q * ((B + 0.5) / (B - y + 0.5))) : 0;
         if (!(x > 0 && x < A && y > 0 && y < B))
-            return logBinomial(x, A, p, q, sA) + logBinomial(y, B, p, q, sB) - logDenominator();
-        double lc = sA - stirlerr(x) - stirlerr(A - x) - bd0(x, A * p) - bd0(A - x, A * q) + sB -
-                    stirlerr(y) - stirlerr(B - y) - bd0(y, B * p) - bd0(B - y, B * q) - core;
-        return lc - 0.5 * std::log(scale * (x * ((A - x) / A)) * (y * ((B - y) / B)));
+            return logBinomial(x, A, p, q, sA) + logBinomial(y, B, p, q, sB) - logDenominator() + shift;
+        double lc = sA - stirlerr(x) - stirlerr(A - x) - deviance(x, A, p) - deviance(A - x, A, q) +
+                    sB - stirlerr(y) - stirlerr(B - y) - deviance(y, B, p) - deviance(B - y, B, q) -
+                    core;
+        return lc - 0.5 * std::log(scale * (x * ((A - x) / A)) * (y * ((B - y) / B))) + shift;
     }
 
     // ln of the binomial probability of K in N trials at p = K / N (needed at
@@ -1217,7 +1234,7 @@ const double kSpan = 16;
 const double kWindow = 1000;
 
 struct GeneralLaw {
-    double a, k, N, p, q, c, hi, lf0;
+    double a, k, N, p, q, c, clo, hi, lf0;
     hyperType type;
     bool finite, valid;
     // IIA and IIIA with a wide support, whose density behaves as
@@ -1275,7 +1292,10 @@ struct GeneralLaw {
         valid = isDistribution(a, k, N, t);
         if (!valid) return;
         roles(a, k, t, &p, &q);
-        c = N - p - q + 1;
+        // c and its rounding error: N - p - q + 1 = c + clo exactly.
+        double e1, e2, e3;
+        c = twoSum(twoSum(twoSum(N, -p, &e1), -q, &e2), 1, &e3);
+        clo = e1 + e2 + e3;
         finite = finiteType(t);
         hi = finite ? upperEnd(a, k, t) : kInf;
         ExactSum v;
@@ -1818,6 +1838,7 @@ struct GeneralLaw {
                 double b1 = e + 1, lo2, lo3, lo4;
                 double b2 = twoSum(p + 1, -e, &lo2), b3 = twoSum(q + 1, -e, &lo3);
                 double b4 = twoSum(c, e, &lo4);
+                lo4 += clo;
                 double ratio = (productDifference(b2, b3, b1, b4) + b2 * lo3 + lo2 * b3 - b1 * lo4) /
                                (b1 * b4);
                 int sign;
