@@ -46,56 +46,43 @@ for (f in c("d", "p", "q")) {
               f, 1e9 * ours / n, f, 1e9 * base / n, ours / base))
 }
 
-# The generalized types with heavy tails: per element or draw.
-x <- runif(1e4, 0, 2.1e9)
-u <- runif(1e4)
-m <- bench::mark(pghyper = pghyper(x, -0.2, 2.5, -0.8), qghyper = qghyper(u, -0.2, 2.5, -0.8),
-                 rghyper = rghyper(1e4, -0.2, 2.5, -0.8),
-                 qIIA = qghyper(c(0.5, 0.9), -0.5, 2147483647, -2.63),
-                 check = FALSE, min_iterations = 3, filter_gc = FALSE)
-t <- setNames(as.numeric(m$median), as.character(m$expression))
-cat("\ngeneral types, IIB (-0.2, 2.5, -0.8), 1e4 elements\n")
-cat(sprintf("  pghyper %8.2f us/element (goal 10)\n", 1e6 * t[["pghyper"]] / 1e4))
-cat(sprintf("  qghyper %8.2f us/element (goal 50)\n", 1e6 * t[["qghyper"]] / 1e4))
-cat(sprintf("  rghyper %8.2f us/draw (goal 50)\n", 1e6 * t[["rghyper"]] / 1e4))
-cat(sprintf("  qghyper(c(0.5, 0.9), -0.5, 2147483647, -2.63) %.2f ms per call\n", 1e3 * t[["qIIA"]]))
-
-# A finite type with a support near 2^31: IIA (-0.5, 2147483647, -2.63).
-x <- runif(1e3, 0, 2.1e9)
-u <- runif(1e3)
-m <- bench::mark(p = pghyper(x, -0.5, 2147483647, -2.63), q = qghyper(u, -0.5, 2147483647, -2.63),
-                 r = rghyper(1e3, -0.5, 2147483647, -2.63),
-                 check = FALSE, min_iterations = 3, filter_gc = FALSE)
-t <- setNames(as.numeric(m$median), as.character(m$expression))
-cat("\ngeneral types, IIA (-0.5, 2147483647, -2.63), 1e3 elements\n")
-cat(sprintf("  pghyper %8.2f us/element (goal 10)\n", 1e6 * t[["p"]] / 1e3))
-cat(sprintf("  qghyper %8.2f us/element (goal 50)\n", 1e6 * t[["q"]] / 1e3))
-cat(sprintf("  rghyper %8.2f us/draw (goal 50)\n", 1e6 * t[["r"]] / 1e3))
-
-# IIA and IIIA with exponents above 20, where the tails were walked term by
-# term: the call of four elements that took 15 s, then per element or draw
-# over the whole support; IAi and IAii with a spread of 1e4 counts.
+# p, q and r of one general law, per element or draw, over the counts x.
+perElement <- function(law, x) {
+  n <- length(x)
+  u <- runif(n)
+  m <- bench::mark(p = pghyper(x, law[1], law[2], law[3]), q = qghyper(u, law[1], law[2], law[3]),
+                   r = rghyper(n, law[1], law[2], law[3]),
+                   check = FALSE, min_iterations = 3, filter_gc = FALSE)
+  t <- 1e6 * as.numeric(m$median) / n
+  cat(sprintf("  (%s), %g elements: p %6.2f us/element  q %6.2f us/element  r %6.2f us/draw\n",
+              toString(vapply(law, format, "", digits = 12)), n, t[1], t[2], t[3]))
+}
 K <- 2147483647
+
+# The generalized types with heavy tails.
+cat("\ngeneral types with heavy tails (goals: p 10 us, q and r 50 us)\n")
+perElement(c(-0.2, 2.5, -0.8), runif(1e4, 0, 2.1e9))
+tq <- bench::mark(qghyper(c(0.5, 0.9), -0.5, K, -2.63), min_iterations = 3)
+cat(sprintf("  qghyper(c(0.5, 0.9), -0.5, 2147483647, -2.63) %.2f ms per call\n",
+            1e3 * as.numeric(tq$median)))
+
+# IIA and IIIA with supports near 2^31, exponents above 20 among them, where
+# the tails were walked term by term: the call of four elements that took
+# 15 s, then per element or draw over the whole support; IAi and IAii with a
+# spread of 1e4 counts.
 t4 <- bench::mark(pghyper(c(1e3, 1e6, 1e9, 2147483000), -0.5, K, -40.8), min_iterations = 3)
 cat(sprintf("\npghyper(c(1e3, 1e6, 1e9, 2147483000), -0.5, 2147483647, -40.8): %.3f ms per call\n",
             1e3 * as.numeric(t4$median)))
-laws <- list(c(-0.5, K, -40.8), c(-25.5, K, -27.63), c(-60.5, K, -62.63), c(-1000.5, K, -1003.7),
-             c(-0.5, K, -1e5), c(K, -1e6 - 0.5, -2e6 - 0.3), c(-0.5, 1e6, -7000.5),
-             c(1e9 + 0.5, 5e8, 2e9), c(5e8, 1e9 + 0.5, 2e9))
-cat("IIA, IIIA, IAi and IAii with wide supports, 1e3 elements (goals: p 10 us, q and r 50 us)\n")
+laws <- list(c(-0.5, K, -2.63), c(-0.5, K, -40.8), c(-25.5, K, -27.63), c(-60.5, K, -62.63),
+             c(-1000.5, K, -1003.7), c(-0.5, K, -1e5), c(K, -1e6 - 0.5, -2e6 - 0.3),
+             c(-0.5, 1e6, -7000.5), c(1e9 + 0.5, 5e8, 2e9), c(5e8, 1e9 + 0.5, 2e9))
+cat("IIA, IIIA, IAi and IAii with wide supports (goals: p 10 us, q and r 50 us)\n")
 for (law in laws) {
   s <- sghyper(law[1], law[2], law[3])
   hi <- if (law[1] < 0 || (law[2] == round(law[2]) && law[1] != round(law[1]))) law[2] else law[1]
   # Counts over the whole support, or over the spread of a concentrated law.
-  x <- if (sqrt(s$variance) < hi / 100) round(s$mean + sqrt(s$variance) * rnorm(1e3, sd = 3))
-       else floor(runif(1e3, 0, hi))
-  u <- runif(1e3)
-  m <- bench::mark(p = pghyper(x, law[1], law[2], law[3]), q = qghyper(u, law[1], law[2], law[3]),
-                   r = rghyper(1e3, law[1], law[2], law[3]),
-                   check = FALSE, min_iterations = 3, filter_gc = FALSE)
-  t <- 1e6 * as.numeric(m$median) / 1e3
-  cat(sprintf("  (%s): p %6.2f us/element  q %6.2f us/element  r %6.2f us/draw\n",
-              toString(vapply(law, format, "", digits = 12)), t[1], t[2], t[3]))
+  perElement(law, if (sqrt(s$variance) < hi / 100) round(s$mean + sqrt(s$variance) * rnorm(1e3, sd = 3))
+                  else floor(runif(1e3, 0, hi)))
 }
 
 # Peak memory of 1e7 variates against rnorm's, in MB above the start.

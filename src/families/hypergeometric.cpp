@@ -1661,29 +1661,30 @@ struct GeneralLaw {
         return true;
     }
 
+    // Both tails, in logs, from the sums of each: the one summed first is
+    // kept where it is the smaller, and the other is its complement;
+    // otherwise the other is summed too, and if that is the smaller it is
+    // kept and the first becomes its complement.
+    template <class First, class Second>
+    static void smallerTail(First first, Second second, double* a, double* b) {
+        *a = first();
+        if (*a < -kLn2) {
+            *b = log1mexp(*a);
+            return;
+        }
+        *b = second();
+        if (*b < -kLn2) *a = log1mexp(*b);
+    }
+
     // Both tails where the middle formula serves; false elsewhere.
     bool middleTails(double x, double* lower, double* upper) const {
         if (!em) return false;
         if (x >= emLo && x <= emHi - 1) {
-            // The smaller tail is summed, the larger is its complement;
-            // right of the window or of the median the upper tail goes first.
-            if (x + 1 > edge[panels] || x >= median) {
-                *upper = lnUpperSum(x + 1);
-                if (*upper < -kLn2) {
-                    *lower = log1mexp(*upper);
-                    return true;
-                }
-                *lower = lnLowerSum(x);
-                if (*lower < -kLn2) *upper = log1mexp(*lower);
-                return true;
-            }
-            *lower = lnLowerSum(x);
-            if (*lower < -kLn2) {
-                *upper = log1mexp(*lower);
-                return true;
-            }
-            *upper = lnUpperSum(x + 1);
-            if (*upper < -kLn2) *lower = log1mexp(*upper);
+            // Right of the window or of the median the upper tail goes first.
+            auto lowerSum = [&] { return lnLowerSum(x); };
+            auto upperSum = [&] { return lnUpperSum(x + 1); };
+            if (x + 1 > edge[panels] || x >= median) smallerTail(upperSum, lowerSum, upper, lower);
+            else smallerTail(lowerSum, upperSum, lower, upper);
             return true;
         }
         // The ends, summed directly.
@@ -1957,22 +1958,10 @@ struct GeneralLaw {
             // Each tail summed outward from x; the sum stops once its terms
             // fall and no longer change it. Above the mean the upper tail
             // goes first: its terms fall at once.
-            if (x > a * k / N) {
-                *upper = logOutward(x + 1, 1);
-                if (*upper < -kLn2) {
-                    *lower = log1mexp(*upper);
-                    return;
-                }
-                *lower = logOutward(x, -1);
-                return;
-            }
-            *lower = logOutward(x, -1);
-            if (*lower < -kLn2) {
-                *upper = log1mexp(*lower);
-                return;
-            }
-            *upper = logOutward(x + 1, 1);
-            if (*upper < -kLn2) *lower = log1mexp(*upper);
+            auto lowerSum = [&] { return logOutward(x, -1); };
+            auto upperSum = [&] { return logOutward(x + 1, 1); };
+            if (x > a * k / N) smallerTail(upperSum, lowerSum, upper, lower);
+            else smallerTail(lowerSum, upperSum, lower, upper);
             return;
         }
         if (x >= m0 - 1) {
@@ -2062,7 +2051,6 @@ struct GeneralLaw {
         // Is P[X <= m0 - 1] already enough?
         bool near = g.lower ? log1mexp(lnUm) >= g.value : lnUm <= g.value;
         if (near) {
-            if (g.lower) return walk(g, m0 - 1, lnUm);
             return walk(g, m0 - 1, lnUm);
         }
         // Beyond: the smallest m >= m0 with ln P[X > m - 1] <= the target, by
